@@ -1,0 +1,3 @@
+#include "core/data_files.h"
+
+void LoadOptica() {}

@@ -1,0 +1,5 @@
+#include "core/textures.h"
+
+void LoadBmpTextures() {}
+void LoadTgaTextures() {}
+void DeleteTgaTextures() {}

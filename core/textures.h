@@ -1,0 +1,6 @@
+// Textures and the numbered texture tables.
+#pragma once
+
+void LoadBmpTextures();
+void LoadTgaTextures();
+void DeleteTgaTextures();

@@ -1,0 +1,13 @@
+// Loading the race world and the garage.
+#pragma once
+
+#include <cstdint>
+
+#include "core/shared.h"
+
+extern Shared<std::uint8_t> g_raceWorldLoaded;  // 1 while a race world is loaded
+
+void LoadWorld(int track);
+void LoadGarage();
+// The six garage models, as the garage load and the first load make them.
+void LoadGarageModels();

@@ -1,0 +1,10 @@
+#include "net/lan.h"
+
+Shared<NetRole> g_netRole{NetRole::Offline};
+
+void NetHostReceiveInputs(unsigned short) {}
+void NetClientReceiveState(unsigned short) {}
+void NetHostSendState(unsigned short) {}
+void NetClientSendInput(unsigned short) {}
+void NetShutdown() {}
+void NetHostLobby(unsigned short) {}

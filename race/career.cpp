@@ -1,0 +1,3 @@
+#include "race/career.h"
+
+CareerRecord g_career;

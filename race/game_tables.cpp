@@ -1,0 +1,4 @@
+#include "race/game_tables.h"
+
+void InitGameTables() {}
+void RestorePlayerCar() {}

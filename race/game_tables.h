@@ -1,0 +1,5 @@
+// The built-in car catalogue and the game's tables.
+#pragma once
+
+void InitGameTables();
+void RestorePlayerCar();

@@ -1,0 +1,3 @@
+#include "race/race_camera.h"
+
+Shared<std::int32_t> g_cameraMode{0};

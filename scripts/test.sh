@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the main build (warnings as errors) with the unit, GL and
+# end-to-end tests under a private X server, the unit tests again under AddressSanitizer with
+# UndefinedBehaviorSanitizer, and under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+jobs=$(nproc)
+configure() {  # build folder, then extra options
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DMARROWGATE_WERROR=ON "$@" >/dev/null
+}
+
+configure build
+cmake --build build -j"$jobs"
+configure build-asan -DCMAKE_BUILD_TYPE=Debug -DMARROWGATE_SANITIZE=address,undefined -DMARROWGATE_BENCH=OFF
+cmake --build build-asan -j"$jobs"
+configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DMARROWGATE_SANITIZE=thread -DMARROWGATE_BENCH=OFF
+cmake --build build-tsan -j"$jobs"
+
+# A private X server, large enough for every resolution of the game.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 1 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n 1 "$display_file")
+export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_VIDEODRIVER=x11
+export ALSOFT_DRIVERS=null MARROWGATE_NO_MESSAGE_BOXES=1
+
+ctest --test-dir build -j"$jobs" --output-on-failure
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan -L unit -j"$jobs" --output-on-failure
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -L unit -j"$jobs" --output-on-failure
+echo "All tests passed."

@@ -1,1 +1,2 @@
 // The rigid-body layer over Bullet.
+#include "physics/ne_math.h"

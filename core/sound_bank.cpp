@@ -7,9 +7,22 @@
 
 #include "core/save_files.h"
 
-SoundSource g_sndMusic;
+SoundSource g_sndEngine[3];
+SoundSource g_sndRivalEngine[7];
+SoundSource g_sndCityEngine;
+SoundSource g_sndCr[2];
+SoundSource g_sndCrashBank[4][4];
+SoundSource g_sndSt[8];
+SoundSource g_sndPoint;
+SoundSource g_sndGear;
+SoundSource g_sndNitro;
+SoundSource g_sndWind;
+SoundSource g_sndFriction;
+SoundSource g_sndSiren;
+SoundSource g_sndSignal[3];
 SoundSource g_sndAmbient;
 SoundSource g_sndMenu[10];
+SoundSource g_sndMusic;
 
 bool OpenSoundDevice() {
   ALCdevice* device = nullptr;

@@ -3,9 +3,24 @@
 
 #include "core/sound_source.h"
 
-extern SoundSource g_sndMusic;
-extern SoundSource g_sndAmbient;
+// The bank, in loading order.
+extern SoundSource g_sndEngine[3];        // the player car's three engine layers
+extern SoundSource g_sndRivalEngine[7];   // engines of car slots 1 to 7
+extern SoundSource g_sndCityEngine;       // the nearest city car
+extern SoundSource g_sndCr[2];            // the player car's collisions
+extern SoundSource g_sndCrashBank[4][4];  // street-object impacts
+extern SoundSource g_sndSt[8];            // tyres of each car slot
+extern SoundSource g_sndPoint;            // checkpoint
+extern SoundSource g_sndGear;
+extern SoundSource g_sndNitro;
+extern SoundSource g_sndWind;
+extern SoundSource g_sndFriction;         // body scraping along a wall
+extern SoundSource g_sndSiren;
+extern SoundSource g_sndSignal[3];        // city-car horns
+extern SoundSource g_sndAmbient;          // city ambience during a race
 extern SoundSource g_sndMenu[10];
+// The music: not part of the bank; each loader that changes the music loads it again.
+extern SoundSource g_sndMusic;
 
 // Opens "Generic Software" when such a device exists, else the default device, and makes a
 // context current on it. False when no device opens.

@@ -15,10 +15,12 @@ configure() {  # build folder, then extra options
 
 configure build
 cmake --build build -j"$jobs"
-configure build-asan -DCMAKE_BUILD_TYPE=Debug -DMARROWGATE_SANITIZE=address,undefined -DMARROWGATE_BENCH=OFF
+configure build-asan -DCMAKE_BUILD_TYPE=Debug -DMARROWGATE_SANITIZE=address,undefined -DMARROWGATE_BENCH=OFF -DMARROWGATE_DATA=OFF
 cmake --build build-asan -j"$jobs"
-configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DMARROWGATE_SANITIZE=thread -DMARROWGATE_BENCH=OFF
+configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DMARROWGATE_SANITIZE=thread -DMARROWGATE_BENCH=OFF -DMARROWGATE_DATA=OFF
 cmake --build build-tsan -j"$jobs"
+
+# The sanitizer trees do not generate data: they read the base/ the main build made.
 
 # A private X server, large enough for every resolution of the game.
 display_file=$(mktemp)

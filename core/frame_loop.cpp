@@ -27,6 +27,7 @@ namespace {
 // exchanges the stored time for its own.
 constexpr std::uint64_t kNeverMeasured = ~std::uint64_t{0};
 std::atomic<std::uint64_t> g_previousMilliseconds{kNeverMeasured};
+std::uint64_t g_precisionTimerStart = 0;
 
 void ServePaintRequest() {
   for (int slot = 0; slot < 8; ++slot) {
@@ -45,6 +46,8 @@ float GetFrameSeconds() {
   const std::uint32_t elapsed = now - static_cast<std::uint32_t>(previous);  // unsigned: a wrap still gives the small value
   return static_cast<float>(elapsed) / 1000.0f;
 }
+
+void InitPrecisionTimer() { g_precisionTimerStart = PlatformNanoseconds(); }
 
 void ResetFrameTimerForTest() { g_previousMilliseconds.store(kNeverMeasured); }
 

@@ -11,6 +11,8 @@ extern Shared<float> g_clock;         // running clock in seconds, never reset
 // Seconds since the previous call (0 on the first call ever); safe across a wrap of the
 // millisecond timer and between the two threads.
 float GetFrameSeconds();
+// Notes the start of the high-resolution clock (renderer start-up); nothing reads it back yet.
+void InitPrecisionTimer();
 // The timing rule: frame seconds, frame factor, step seconds and the clock.
 void ApplyTimingRule();
 // Draws one frame on the main thread: the intro, a race frame or the menus. Always 1.

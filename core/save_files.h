@@ -1,7 +1,10 @@
-// The two save files: the options (menu.inf) and the career (career.inf).
+// The two save files in the user's folder: the options (menu.inf) and the career (career.inf).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 
 struct Resolution {
   int width;
@@ -13,33 +16,59 @@ inline constexpr Resolution kResolutions[kResolutionCount] = {
     {1600, 1000}, {1600, 1200}, {1680, 1050}, {1920, 1080}, {1920, 1200}};
 
 inline constexpr int kKeyActionCount = 5;
+inline constexpr int kReservedSettingCount = 5;
 
+// The options. The initial values are what a new player gets (and what base/menu.inf holds):
+// the smallest resolution and no multisampling, which the software renderer handles.
 struct Settings {
-  std::int32_t resolutionIndex = 0;
-  std::int32_t colourBits = 32;
-  std::int32_t carReflection = 1;
+  std::int32_t resolutionIndex = 0;   // index into kResolutions
+  std::int32_t colourBits = 32;       // colour depth of the display switch on re-activation
+  std::int32_t carReflection = 2;     // 0..2
   std::uint8_t soundOn = 1;
   std::uint8_t musicOn = 1;
   std::uint8_t eaxEffects = 0;
-  std::int32_t unusedOption = 0;
-  std::int32_t cityTraffic = 1;
-  std::int32_t motionBlur = 0;
-  std::int32_t blurSmoke = 1;
+  std::int32_t unusedOption = 0;      // stored and read back only
+  std::int32_t cityTraffic = 1;       // 0..2; twice this is the number of traffic vehicles
+  std::int32_t motionBlur = 1;        // on when 1
+  std::int32_t blurSmoke = 1;         // on when not 0; tyre smoke is drawn only in that layer
   std::uint8_t textureCompression = 0;
-  std::int32_t anisotropy = 1;
-  std::int32_t antiAliasing = 0;
-  std::int32_t keyBindings[kKeyActionCount] = {0x25, 0x27, 0x26, 0x28, 0x10};
-  std::int32_t reserved[5] = {};
-  std::int32_t width = 1024;
+  std::int32_t anisotropy = 1;        // always 1 after reading
+  std::int32_t antiAliasing = 0;      // multisample count 0, 4 or 8
+  // Virtual-key codes in KeyAction order: Left, Right, Up, Down, Space.
+  std::int32_t keyBindings[kKeyActionCount] = {0x25, 0x27, 0x26, 0x28, 0x20};
+  std::int32_t reserved[kReservedSettingCount] = {};  // stored and read back only
+  // Not stored:
+  std::int32_t width = 1024;          // kResolutions at the index, set when the file is read
   std::int32_t height = 768;
-  std::uint8_t eaxActive = 0;
-  std::int32_t pendingAntiAliasing = 0;
+  std::uint8_t eaxActive = 0;         // EAX was set up at this start
+  std::int32_t pendingAntiAliasing = 0;  // chosen on the options screen; saved only with a restart
 };
 
 extern Settings g_settings;
 extern std::uint8_t g_restartNeeded;  // the options screen changed something that needs a restart
 
+inline constexpr int kMenuFileValueCount = 23;
+inline constexpr std::size_t kMenuFileSize = 4 * kMenuFileValueCount;
+using MenuFileBytes = std::array<std::uint8_t, kMenuFileSize>;
+
+// Reads menu.inf (user folder, else base/, else the initial values) into g_settings, then saves it.
 void LoadMenuSettings();
+// Writes menu.inf with the restart rules. Nothing is reported when it cannot be written.
 void SaveMenuSettings();
+// Reads career.inf (user folder, else base/, else a new career) into g_career, then saves it.
 void LoadCareer();
+// Writes career.inf. Nothing is reported when it cannot be written.
 void SaveCareer();
+
+// The same writers, true when the file was replaced; on false the old file is as it was.
+bool WriteMenuSettingsFile();
+bool WriteCareerFile();
+
+// The 23 little-endian values of menu.inf for these settings, byte fields as 0 or 1.
+MenuFileBytes EncodeMenuSettings(const Settings& settings);
+// Takes the stored fields and the size from the file's values; a value out of its range
+// takes its initial value, a byte field reads as 1 for anything but 0, anisotropy reads as 1.
+void DecodeMenuSettings(const MenuFileBytes& bytes, Settings* settings);
+
+// <Documents>/KestrelDuneMotorworks, or empty when there is no Documents folder.
+std::filesystem::path UserSaveFolder();

@@ -2,6 +2,7 @@
 // Only platform/ touches SDL2 and POSIX; the game sees these functions and nothing else.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -128,6 +129,9 @@ void SetMillisecondClockForTest(MillisecondClock clock);  // nullptr restores th
 
 // The user's Documents folder: $XDG_DOCUMENTS_DIR, else $HOME/Documents. Empty when neither is known.
 std::string PlatformDocumentsFolder();
+// Replaces the file at path by these bytes, or leaves it as it was: the bytes go to a new file in
+// the same folder, which is flushed to the disk and renamed over the old one. False on failure.
+bool PlatformWriteFileAtomically(const std::string& path, const void* data, std::size_t size);
 // Opens a file in the user's browser with xdg-open, without a shell and without waiting.
 // Nothing happens when xdg-open is missing.
 void PlatformOpenInBrowser(const std::string& absolutePath);

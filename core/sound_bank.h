@@ -1,7 +1,12 @@
 // The sound device, the listener-wide settings and the named sound objects of the game.
 #pragma once
 
+#include <string>
+
 #include "core/sound_source.h"
+
+inline constexpr int kSoundBankObjectCount = 57;  // loaded from 47 files
+inline constexpr int kRaceSoundCount = 23;        // the race group without nitro
 
 // The bank, in loading order.
 extern SoundSource g_sndEngine[3];        // the player car's three engine layers
@@ -27,8 +32,10 @@ extern SoundSource g_sndMusic;
 bool OpenSoundDevice();
 // Releases the current context and closes its device.
 void CloseSoundDevice();
-// Loads every sound object of the bank, in order.
+// Loads every sound object of the bank, in order, from base/sound/.
 void LoadSoundBank();
+// The same from another folder (ending in '/'); for tests.
+void LoadSoundBankFrom(const std::string& folder);
 // Releases every sound object of the bank (not the music).
 void ReleaseSoundBank();
 // Doppler factor, speed of sound and distance model.
@@ -36,6 +43,11 @@ void SetUpListenerModel();
 // The EAX reverb when it is wanted and present; otherwise the option is switched off.
 void SetUpEaxListener();
 
+// The race group: the eight tyre sounds, the three engine layers, the seven rival engines, the
+// city engine, wind, friction, siren and ambience, in that order.
+// Stops the race group and the nitro sound.
 void StopRaceSounds();
+// Pauses the race group (not the nitro sound).
 void PauseRaceSounds();
+// Plays the race group (not the nitro sound): paused sounds go on, the others start.
 void ResumeRaceSounds();

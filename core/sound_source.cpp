@@ -1,9 +1,126 @@
 #include "core/sound_source.h"
 
-void SoundSource::Load(const char*, bool) {}
-void SoundSource::SetPositionVelocity(float, float, float, float, float, float) {}
-void SoundSource::Play() {}
-void SoundSource::Stop() {}
-void SoundSource::Pause() {}
-void SoundSource::SetGain(float) {}
-void SoundSource::Release() {}
+#include <AL/al.h>
+#include <AL/alut.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::uint32_t ReadU32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// The WAV loader allocates whatever a chunk header claims before it reads, so a corrupt header
+// could ask for gigabytes: walk the chunks first and accept the file only when every chunk up to
+// the sample data lies inside it.
+bool WavChunksFitFile(const char* fileName) {
+  std::FILE* file = std::fopen(fileName, "rb");
+  if (!file) return false;
+  bool fits = false;
+  unsigned char header[12];
+  long fileSize = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
+  if (fileSize >= 12 && std::fseek(file, 0, SEEK_SET) == 0 && std::fread(header, 1, 12, file) == 12 &&
+      std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0) {
+    const auto end = static_cast<std::uint64_t>(fileSize);
+    std::uint64_t position = 12;
+    unsigned char chunk[8];
+    while (position + 8 <= end && std::fseek(file, static_cast<long>(position), SEEK_SET) == 0 &&
+           std::fread(chunk, 1, 8, file) == 8) {
+      const std::uint64_t length = ReadU32(chunk + 4);
+      position += 8;
+      if (length > end - position) break;
+      if (std::memcmp(chunk, "data", 4) == 0) {
+        fits = true;
+        break;
+      }
+      position += length + (length & 1);
+    }
+  }
+  std::fclose(file);
+  return fits;
+}
+
+}  // namespace
+
+void SoundSource::Load(const char* fileName, bool looping) {
+  Release();  // a second load replaces what the object held instead of leaking a playing source
+  // The loader leaves its outputs untouched when it fails: start from an empty 16-bit mono sound.
+  data = nullptr;
+  format = AL_FORMAT_MONO16;
+  size = 0;
+  frequency = 22050;
+  if (fileName && WavChunksFitFile(fileName)) {
+    ALenum loadedFormat = AL_FORMAT_MONO16;
+    ALsizei loadedSize = 0;
+    ALsizei loadedFrequency = 22050;
+    ALboolean fileLoops = AL_FALSE;  // the file's own loop flag is not used
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    alutLoadWAVFile(reinterpret_cast<ALbyte*>(const_cast<char*>(fileName)), &loadedFormat, &data, &loadedSize,
+                    &loadedFrequency, &fileLoops);
+#pragma GCC diagnostic pop
+    if (data) {
+      format = loadedFormat;
+      size = loadedSize;
+      frequency = loadedFrequency;
+    }
+  }
+
+  ALuint newSource = 0;
+  ALuint newBuffer = 0;
+  alGenSources(1, &newSource);
+  alGenBuffers(1, &newBuffer);
+  source = newSource;
+  buffer = newBuffer;
+  alBufferData(buffer, format, data, size, frequency);
+  alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+  if (data) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    alutUnloadWAV(format, data, size, frequency);
+#pragma GCC diagnostic pop
+    data = nullptr;
+  }
+
+  alSourcef(source, AL_PITCH, 1.0f);
+  alSourcef(source, AL_GAIN, 1.0f);
+  alSourcei(source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+  alSourcef(source, AL_REFERENCE_DISTANCE, 12.0f);
+  alSourcef(source, AL_ROLLOFF_FACTOR, 1.0f);
+  id = source;
+}
+
+void SoundSource::SetPositionVelocity(float px, float py, float pz, float vx, float vy, float vz) {
+  alSource3f(source, AL_POSITION, px, py, pz);
+  alSource3f(source, AL_VELOCITY, vx, vy, vz);
+}
+
+void SoundSource::Play() { alSourcePlay(source); }
+void SoundSource::Stop() { alSourceStop(source); }
+void SoundSource::Pause() { alSourcePause(source); }
+void SoundSource::SetGain(float gain) { alSourcef(source, AL_GAIN, gain); }
+void SoundSource::SetPitch(float pitch) { alSourcef(source, AL_PITCH, pitch); }
+
+bool SoundSource::IsPlaying() const {
+  ALint state = AL_INITIAL;
+  alGetSourcei(source, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING;
+}
+
+void SoundSource::Release() {
+  // Source first: a buffer still attached to a source cannot be deleted.
+  if (source) {
+    ALuint name = source;
+    alDeleteSources(1, &name);
+  }
+  if (buffer) {
+    ALuint name = buffer;
+    alDeleteBuffers(1, &name);
+  }
+  id = 0;
+  source = 0;
+  buffer = 0;
+}

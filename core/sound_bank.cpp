@@ -64,11 +64,12 @@ std::vector<BankEntry> BankEntries() {
 // The race group in the order the group operations visit it; nitro comes last and only stopping
 // includes it.
 SoundSource* const kRaceGroup[kRaceSoundCount + 1] = {
-    &g_sndSt[0],         &g_sndSt[1],         &g_sndSt[2],         &g_sndSt[3],        &g_sndSt[4],
-    &g_sndSt[5],         &g_sndSt[6],         &g_sndSt[7],         &g_sndEngine[0],    &g_sndEngine[1],
-    &g_sndEngine[2],     &g_sndRivalEngine[0], &g_sndRivalEngine[1], &g_sndRivalEngine[2], &g_sndRivalEngine[3],
-    &g_sndRivalEngine[4], &g_sndRivalEngine[5], &g_sndRivalEngine[6], &g_sndCityEngine,  &g_sndWind,
-    &g_sndFriction,      &g_sndSiren,         &g_sndAmbient,       &g_sndNitro};
+    &g_sndSt[0], &g_sndSt[1], &g_sndSt[2], &g_sndSt[3], &g_sndSt[4], &g_sndSt[5], &g_sndSt[6], &g_sndSt[7],
+    &g_sndEngine[0], &g_sndEngine[1], &g_sndEngine[2],
+    &g_sndRivalEngine[0], &g_sndRivalEngine[1], &g_sndRivalEngine[2], &g_sndRivalEngine[3],
+    &g_sndRivalEngine[4], &g_sndRivalEngine[5], &g_sndRivalEngine[6],
+    &g_sndCityEngine, &g_sndWind, &g_sndFriction, &g_sndSiren, &g_sndAmbient,
+    &g_sndNitro};
 
 // EAX 2.0 listener properties, written through the extension's EAXSet.
 struct EaxGuid {
@@ -77,7 +78,8 @@ struct EaxGuid {
   std::uint16_t data3;
   std::uint8_t data4[8];
 };
-constexpr EaxGuid kEax20ListenerProperties = {0x0306a6a8, 0xb224, 0x11d2, {0x99, 0xe5, 0x00, 0x00, 0xe8, 0xd8, 0xc7, 0x22}};
+constexpr EaxGuid kEax20ListenerProperties = {0x0306a6a8, 0xb224, 0x11d2,
+                                              {0x99, 0xe5, 0x00, 0x00, 0xe8, 0xd8, 0xc7, 0x22}};
 using EaxSetFunction = ALenum (*)(const EaxGuid*, ALuint, ALuint, ALvoid*, ALuint);
 enum EaxListenerProperty : ALuint {
   kEaxDecayTime = 5,

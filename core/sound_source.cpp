@@ -6,6 +6,21 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SANITIZE_THREAD__)
+#define MG_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MG_THREAD_SANITIZER 1
+#endif
+#endif
+
+#ifdef MG_THREAD_SANITIZER
+// OpenAL Soft hands its mix buffers between the caller and its mixer thread through atomics in
+// code the sanitizer does not see, so the copies it makes on both sides look like races. Drop the
+// reports that run through that library; every other access stays checked.
+extern "C" const char* __tsan_default_suppressions() { return "race:libopenal.so\n"; }
+#endif
+
 namespace {
 
 std::uint32_t ReadU32(const unsigned char* p) {

@@ -57,6 +57,10 @@ class ModelBase {
   // joined path over 259 characters, gives 0. Needs a current GL context.
   void LoadTextures(const char* folder);
 
+  // Fills g_streetLights (core/model_drawing.h) from this light model: one light at 0.33333 times
+  // the corner sum of each triangle of group 0, at most 800; no group 0 gives no lights.
+  void ExtractLightPositions();
+
   // Back to the empty model: the GL textures are deleted and every array freed.
   void Clear();
   bool Empty() const { return groups.empty() && materials.empty() && triangles.empty() && vertices.empty(); }

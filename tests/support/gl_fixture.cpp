@@ -47,7 +47,9 @@ void APIENTRY OnDebugMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei length
   g_errors.emplace_back(message, length >= 0 ? static_cast<std::size_t>(length) : std::strlen(message));
 }
 
-void StartDebugOutput() {
+}  // namespace
+
+void StartErrorCapture() {
   if (!HasExtension("GL_KHR_debug")) {
     std::fprintf(stderr, "GL_KHR_debug is missing: GL errors are not checked.\n");
     return;
@@ -58,6 +60,20 @@ void StartDebugOutput() {
   glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
   callback(OnDebugMessage, nullptr);
 }
+
+namespace {
+
+bool LoadFramebufferEntryPoints() {
+  if (!g_genFramebuffers) {
+    g_genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSEXTPROC>(PlatformGetProcAddress("glGenFramebuffersEXT"));
+    g_bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFEREXTPROC>(PlatformGetProcAddress("glBindFramebufferEXT"));
+    g_framebufferTexture2D =
+        reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DEXTPROC>(PlatformGetProcAddress("glFramebufferTexture2DEXT"));
+  }
+  return g_genFramebuffers && g_bindFramebuffer && g_framebufferTexture2D;
+}
+
+void DrawableSize(int* width, int* height) { PlatformDrawableSize(width, height); }
 
 }  // namespace
 
@@ -77,11 +93,7 @@ bool OpenWindow(int width, int height) {
       return false;
     PlatformShowMainWindow();
     std::fprintf(stderr, "GL_RENDERER: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    StartDebugOutput();
-    g_genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSEXTPROC>(PlatformGetProcAddress("glGenFramebuffersEXT"));
-    g_bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFEREXTPROC>(PlatformGetProcAddress("glBindFramebufferEXT"));
-    g_framebufferTexture2D =
-        reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DEXTPROC>(PlatformGetProcAddress("glFramebufferTexture2DEXT"));
+    StartErrorCapture();
     g_open = true;
     g_width = width;
     g_height = height;
@@ -103,7 +115,9 @@ std::vector<std::string> TakeErrors() {
 }
 
 void SetGameGlState() {
-  glViewport(0, 0, g_width, g_height);
+  int width = 0, height = 0;
+  DrawableSize(&width, &height);
+  glViewport(0, 0, width, height);
   glColor4f(1, 1, 1, 1);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glDisable(GL_BLEND);
@@ -137,18 +151,17 @@ std::array<float, 4> ProbeBackBuffer(int x, int y) {
 }
 
 std::vector<std::uint8_t> ReadBackBuffer(int* width, int* height) {
-  *width = g_width;
-  *height = g_height;
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(g_width) * static_cast<std::size_t>(g_height) * 4);
+  DrawableSize(width, height);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(*width) * static_cast<std::size_t>(*height) * 4);
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, g_width, g_height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glReadPixels(0, 0, *width, *height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   return rgba;
 }
 
 std::array<float, 4> ProbeTexture(GLenum target, GLuint texture, int x, int y) {
   std::array<float, 4> v{};
-  if (!g_genFramebuffers || !g_bindFramebuffer || !g_framebufferTexture2D) return v;
+  if (!LoadFramebufferEntryPoints()) return v;
   if (g_probeFbo == 0) g_genFramebuffers(1, &g_probeFbo);
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &previous);

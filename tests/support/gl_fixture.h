@@ -28,9 +28,12 @@ namespace gl_test {
 // Opens (or resizes) the windowed main window with the main and loading contexts; main current.
 // False when no window or context can be made (no display: a failure, never a skip).
 bool OpenWindow(int width, int height);
-// Every GL error the debug output reported on the main context since the last call.
+// Routes the current context's debug output into TakeErrors (OpenWindow does it for its own
+// context; a test that makes the window with CreateMainWindow calls it once itself).
+void StartErrorCapture();
+// Every GL error the debug output reported since the last call.
 std::vector<std::string> TakeErrors();
-// The global state the renderer start-up sets: texturing on, smooth shading, depth test LEQUAL,
+// The global state the renderer start-up sets, over the whole drawable: texturing on, smooth shading, depth test LEQUAL,
 // back faces culled, blending off with (SRC_ALPHA, ONE), white colour, black clear colour.
 void SetGameGlState();
 // An orthographic projection over width x height units with the origin at the lower left

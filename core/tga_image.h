@@ -16,7 +16,7 @@ struct TgaImage {
 };
 
 // The only header start accepted: no identification field, no colour map, image type 2
-// (uncompressed true colour), an empty colour-map specification and origin (0, 0).
+// (uncompressed true colour), empty colour-map fields and origin (0, 0).
 inline constexpr std::uint8_t kTgaHeaderStart[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 inline constexpr std::size_t kTgaHeaderSize = 18;
 // Larger files are not read at all (a 4096 x 4096 32-bit image is 64 MiB).

@@ -8,18 +8,18 @@ bool ReadFileBytes(const char* path, std::size_t maxBytes, std::vector<std::uint
   if (path == nullptr) return false;
   std::FILE* f = std::fopen(path, "rb");
   if (f == nullptr) return false;
-  // Read in pieces rather than trusting a size from seeking: a pipe or a file that changes while
+  // Read in chunks rather than trusting a size from seeking: a pipe or a file that changes while
   // it is read still ends where the reads end, and the limit holds either way.
-  std::uint8_t piece[16384];
+  std::uint8_t chunk[16384];
   bool ok = true;
   for (;;) {
-    const std::size_t got = std::fread(piece, 1, sizeof piece, f);
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
     if (got > maxBytes - bytes->size()) {
       ok = false;
       break;
     }
-    bytes->insert(bytes->end(), piece, piece + got);
-    if (got < sizeof piece) {
+    bytes->insert(bytes->end(), chunk, chunk + got);
+    if (got < sizeof chunk) {
       ok = std::ferror(f) == 0;
       break;
     }

@@ -69,7 +69,7 @@ TEST(Tga, MalformedFilesAreRejected) {
       {"colour map", [](Bytes& f) { f[1] = 1; }},
       {"run-length encoded", [](Bytes& f) { f[2] = 10; }},
       {"grey scale", [](Bytes& f) { f[2] = 3; }},
-      {"colour-map specification", [](Bytes& f) { f[5] = 8; }},
+      {"colour-map fields", [](Bytes& f) { f[5] = 8; }},
       {"origin x", [](Bytes& f) { f[8] = 1; }},
       {"origin y", [](Bytes& f) { f[11] = 1; }},
       {"zero width", [](Bytes& f) { f[12] = f[13] = 0; }},

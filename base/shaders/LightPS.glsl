@@ -1,0 +1,106 @@
+#version 120
+// Car surfaces: bump-mapped albedo under the street lamps, the headlight, the moon light and
+// the distant light, plus the reflection map, the lamp glow and Fresnel-weighted glass.
+// Light and camera vectors arrive in the drawn object's frame.
+uniform sampler2D decal;   // unit 0: albedo, alpha = glass opacity
+uniform sampler2D decal2;  // unit 1: reflection map (its alpha is never read)
+uniform sampler2D decal3;  // unit 2: tangent-space normal map
+uniform float lightColorGlobal;
+uniform float lightColorLocal;
+uniform vec3 lightOri;
+uniform vec3 light5Ori;
+uniform vec4 lightPos;
+uniform vec4 light2Pos;
+uniform vec4 light3Pos;
+uniform vec4 light4Pos;
+uniform vec4 light5Pos;
+uniform vec4 light6Pos;
+uniform float matAmbient;
+uniform float matDiffuse;
+uniform float matSpecular;
+uniform float emissive;
+uniform float shininess;
+uniform vec3 cameraPos;
+uniform float RefInt;
+uniform float GlassNow;
+uniform float GlassAlpha;
+uniform float LightNow;
+
+varying vec3 objPos;
+varying vec3 objNormal;
+varying vec3 objTangent;
+varying vec3 objBinormal;
+varying vec3 eyePos;
+varying vec3 eyeNormal;
+
+// Unit vector, or zero for a zero vector (normalize would give NaN).
+vec3 Unit(vec3 v) {
+  return v * inversesqrt(max(dot(v, v), 1.0e-12));
+}
+
+float Falloff(vec3 toLight, float k) {
+  return 1.0 / (1.0 + dot(toLight, toLight) / k);
+}
+
+float Highlight(vec3 N, vec3 L, vec3 V, float exponent) {
+  float facing = dot(N, L) > 0.0 ? 1.0 : 0.0;
+  return facing * pow(max(dot(N, Unit(L + V)), 0.0), exponent);
+}
+
+void main() {
+  vec2 st = gl_TexCoord[0].st;
+  vec4 texel = texture2D(decal, st);
+  vec3 albedo = texel.rgb;
+  vec3 n = Unit(objNormal);
+  // 128 decodes to exactly 0: a flat map leaves the normal alone even where tangents are stale.
+  vec3 m = texture2D(decal3, st).rgb * (255.0 / 128.0) - 1.0;
+  vec3 bumped = objTangent * m.x + objBinormal * m.y + n * m.z;
+  vec3 N = dot(bumped, bumped) > 1.0e-8 ? Unit(bumped) : n;
+  vec3 V = Unit(cameraPos - objPos);
+  float exponent = shininess > 0.0 ? shininess : 16.0;
+
+  float diffuse = 0.0;
+  float specular = 0.0;
+  vec3 L = lightPos.xyz - objPos;
+  float a = Falloff(L, 600.0);
+  diffuse += max(dot(N, Unit(L)), 0.0) * a;
+  specular += Highlight(N, Unit(L), V, exponent) * a;
+  L = light2Pos.xyz - objPos;
+  a = Falloff(L, 600.0);
+  diffuse += max(dot(N, Unit(L)), 0.0) * a;
+  specular += Highlight(N, Unit(L), V, exponent) * a;
+  L = light3Pos.xyz - objPos;
+  a = Falloff(L, 600.0);
+  diffuse += max(dot(N, Unit(L)), 0.0) * a;
+  specular += Highlight(N, Unit(L), V, exponent) * a;
+  L = light4Pos.xyz - objPos;
+  a = Falloff(L, 600.0);
+  diffuse += max(dot(N, Unit(L)), 0.0) * a;
+  specular += Highlight(N, Unit(L), V, exponent) * a;
+  // Light 5 is the headlight: a spot along light5Ori.
+  L = light5Pos.xyz - objPos;
+  a = Falloff(L, 2500.0) * pow(max(dot(-Unit(L), Unit(light5Ori)), 0.0), 8.0);
+  diffuse += max(dot(N, Unit(L)), 0.0) * a;
+  specular += Highlight(N, Unit(L), V, exponent) * a;
+
+  float moon = max(dot(N, -Unit(lightOri)), 0.0);
+  float distantSpec = Highlight(N, Unit(light6Pos.xyz - objPos), V, exponent);
+
+  float lit = lightColorLocal * diffuse + lightColorGlobal * moon;
+  vec3 rgb = albedo * (matAmbient + matDiffuse * lit);
+  rgb += vec3(matSpecular * (lightColorLocal * specular + lightColorGlobal * distantSpec));
+  rgb += emissive * albedo;
+
+  // The map looks from the car back toward the viewer, hence the mirrored u.
+  vec3 R = reflect(Unit(eyePos), Unit(eyeNormal));
+  vec2 uv = vec2(0.5 - 0.5 * R.x, 0.5 + 0.5 * R.y);
+  rgb += RefInt * texture2D(decal2, uv).rgb * 0.4;
+  rgb += LightNow * albedo * 2.0;
+
+  float alpha = 1.0;
+  if (GlassNow >= 0.5) {
+    float fresnel = pow(1.0 - clamp(abs(dot(N, V)), 0.0, 1.0), 3.0);
+    alpha = clamp(GlassAlpha * texel.a * (0.35 + 0.65 * fresnel), 0.0, 1.0);
+  }
+  gl_FragColor = vec4(rgb, alpha);
+}

@@ -1,0 +1,40 @@
+#include "render/gl_entry_points.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace {
+bool g_extensionsOverridden = false;
+std::string g_extensionsForTest;
+}  // namespace
+
+std::string ReadExtensionString() {
+  if (g_extensionsOverridden) return g_extensionsForTest;
+  // A core-profile context has no extension string: treat it as offering nothing.
+  const GLubyte* text = glGetString(GL_EXTENSIONS);
+  return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+void SetExtensionStringForTest(const char* extensions) {
+  g_extensionsOverridden = extensions != nullptr;
+  g_extensionsForTest = extensions ? extensions : "";
+}
+
+bool HasExtensionToken(const std::string& extensions, const char* name) {
+  const std::size_t length = std::strlen(name);
+  if (length == 0) return false;
+  for (std::size_t at = extensions.find(name); at != std::string::npos; at = extensions.find(name, at + 1)) {
+    const bool startsWord = at == 0 || extensions[at - 1] == ' ';
+    const std::size_t end = at + length;
+    const bool endsWord = end == extensions.size() || extensions[end] == ' ';
+    if (startsWord && endsWord) return true;
+  }
+  return false;
+}
+
+bool HasExtensionText(const std::string& extensions, const char* text) {
+  return extensions.find(text) != std::string::npos;
+}
+
+void* LookUpEntryPoint(const char* name) { return PlatformGetProcAddress(name); }

@@ -1,0 +1,100 @@
+// Particle emitters of the race scene (exhaust flame and smoke, checkpoint gate fire and haze,
+// wheel dust) and their effect files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "core/shared.h"
+
+// The 24 values of an effect file, in file order: 96 bytes, little-endian, no header.
+struct EffectFile {
+  std::int32_t count = 0;
+  std::int32_t firstBlendMode = 0;  // read, then replaced by blendMode
+  float maxSize = 0.0f;
+  float gravity[3] = {};
+  float velocityScale[3] = {};
+  float fadeScale = 0.0f;
+  std::int32_t velocityRange[3] = {};
+  float velocityOffset[3] = {};
+  std::int32_t fadeRange = 0;
+  float fadeDivisor = 0.0f;
+  float fadeBase = 0.0f;
+  float sizeGrowth = 0.0f;
+  float initialSize = 0.0f;
+  float motionDecay = 0.0f;
+  float initialLife = 0.0f;
+  std::int32_t blendMode = 0;  // the blend mode in effect: 1 additive, anything else alpha
+};
+inline constexpr int kEffectFileBytes = 96;
+// The most particles one emitter may hold; a file asking for more is refused.
+inline constexpr int kMaxParticles = 10000;
+
+// Reads an effect file. False when it cannot be opened or is not exactly 96 bytes.
+bool ReadEffectFile(const char* path, EffectFile* effect);
+// Writes an effect file (tests and tools). False when it cannot be written.
+bool WriteEffectFile(const char* path, const EffectFile& effect);
+
+// The four corners of a camera-facing sprite at p, in strip order, with its texture
+// coordinates (1, 0), (0, 0), (1, 1), (0, 1). The sprite stands on one corner; its half
+// diagonals have the length halfSize times the horizontal part of the unit view direction, so
+// it shrinks to a point seen from straight above. False when the eye is at p.
+bool SpriteCorners(const double p[3], const double eye[3], double halfSize, double corners[4][3]);
+
+class Emitter {
+ public:
+  Emitter();
+  Emitter(const Emitter&) = delete;
+  Emitter& operator=(const Emitter&) = delete;
+
+  // Reads the effect file's parameters and sets up the particles. A file that cannot be read,
+  // is not 96 bytes long or asks for fewer than 1 or more than kMaxParticles particles leaves
+  // the emitter empty: no particles, so Update and Draw do nothing.
+  void LoadEffect(const char* path);
+  // Allocates the particle arrays for count particles and gives each its start values.
+  void Init();
+  // Advances every particle by 1 to 6 fixed sub-steps, depending on the frame factor; a dead
+  // particle restarts (while respawn is set) with a random velocity around the base velocity.
+  void Update(float factor, float baseX, float baseY, float baseZ);
+  // Draws every particle as a camera-facing sprite at origin + its position.
+  void Draw(float originX, float originY, float originZ, float eyeX, float eyeY, float eyeZ, unsigned texture,
+            float scale);
+
+  // The particles, one element each.
+  std::unique_ptr<std::uint8_t[]> active;
+  std::unique_ptr<float[]> life;  // also the particle's alpha; below 0 = dead
+  std::unique_ptr<float[]> fade;
+  std::unique_ptr<float[]> x, y, z;
+  std::unique_ptr<float[]> vx, vy, vz;
+  std::unique_ptr<float[]> size;
+  std::unique_ptr<float[]> motionFactor;
+
+  std::int32_t count = 0;
+  std::int32_t blendMode = 0;
+  float maxSize = 0.0f;
+  float velocityScale[3] = {};
+  float fadeScale = 0.0f;
+  float gravity[3] = {};
+  std::int32_t velocityRange[3] = {};
+  float velocityOffset[3] = {};
+  std::int32_t fadeRange = 0;
+  float fadeDivisor = 0.0f;
+  float fadeBase = 0.0f;
+  float sizeGrowth = 0.0f;
+  float initialSize = 0.0f;
+  float motionDecay = 0.0f;
+  // Written by the car logic on the worker thread while the main thread updates and draws.
+  Shared<float> initialLife;
+  Shared<float> colour[3];
+  Shared<std::uint8_t> respawn;
+
+ private:
+  float RandomFade() const;
+};
+
+extern Emitter g_exhaustFire[8];   // per car slot
+extern Emitter g_exhaustSmoke[8];  // per car slot
+extern Emitter g_wheelDust[16];    // two per car slot: slot and slot + 8
+extern Emitter g_gateFire;
+extern Emitter g_gateSmoke;

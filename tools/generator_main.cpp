@@ -1,0 +1,80 @@
+// marrowgate-datagen: writes every generated file of the data folder, then checks the folder with
+// the game's own readers.
+//   marrowgate-datagen [--out DIR] [--stamp FILE] [--preview FILE.png] [--threads N] [--check-only]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "tools/checks.h"
+#include "tools/generator.h"
+#include "tools/type_faces.h"
+
+int main(int argc, char** argv) {
+  std::string out = "base", stamp, preview;
+  int threads = 0;
+  bool checkOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--out" && hasValue) out = argv[++i];
+    else if (arg == "--stamp" && hasValue) stamp = argv[++i];
+    else if (arg == "--preview" && hasValue) preview = argv[++i];
+    else if (arg == "--threads" && hasValue) threads = std::atoi(argv[++i]);
+    else if (arg == "--check-only") checkOnly = true;
+    else {
+      std::fprintf(stderr, "usage: %s [--out DIR] [--stamp FILE] [--preview FILE.png] [--threads N] [--check-only]\n",
+                   argv[0]);
+      return 2;
+    }
+  }
+
+  if (!checkOnly) {
+    std::string missing;
+    if (!TypefacesAvailable(&missing)) {
+      std::fprintf(stderr, "datagen: typeface missing: %s (install fonts-dejavu-core)\n", missing.c_str());
+      return 1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const JobList jobs = AllJobs();
+    const std::vector<JobResult> results = RunJobs(jobs, threads);
+    bool failed = false;
+    for (std::size_t i = 0; i < results.size(); ++i)
+      for (const std::string& e : results[i].errors) {
+        std::fprintf(stderr, "datagen: %s: %s\n", jobs[i].name.c_str(), e.c_str());
+        failed = true;
+      }
+    if (failed) return 1;
+    std::string error;
+    if (!WriteResults(out, results, &error)) {
+      std::fprintf(stderr, "datagen: %s\n", error.c_str());
+      return 1;
+    }
+    if (!preview.empty() && !WriteContactSheet(preview, results)) {
+      std::fprintf(stderr, "datagen: cannot write the contact sheet %s\n", preview.c_str());
+      return 1;
+    }
+    std::size_t files = 0, bytes = 0;
+    for (const JobResult& r : results)
+      for (const GeneratedFile& f : r.files) {
+        ++files;
+        bytes += f.bytes.size();
+      }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("datagen: %zu files, %.1f MB in %.1f s\n", files, bytes / 1048576.0, seconds);
+    if (!stamp.empty()) {
+      std::ofstream s(stamp, std::ios::binary);
+      s << Manifest(results);
+      if (!s) {
+        std::fprintf(stderr, "datagen: cannot write %s\n", stamp.c_str());
+        return 1;
+      }
+    }
+  }
+
+  const std::vector<std::string> problems = CheckDataFolder(out);
+  for (const std::string& p : problems) std::fprintf(stderr, "datagen check: %s\n", p.c_str());
+  return problems.empty() ? 0 : 1;
+}

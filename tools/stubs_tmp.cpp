@@ -1,4 +1,3 @@
 #include "tools/generator.h"
-void AddHudTextureJobs(JobList&) {}
 void AddMenuTextureJobs(JobList&) {}
 void AddSkyTextureJobs(JobList&) {}

@@ -42,3 +42,10 @@ float RadialFalloff(float px, float py, float cx, float cy, float r, float power
 Canvas Clear(int w, int h, Rgba matte = palette::kNight);
 // Finishes a sprite for the TGA writer: colour bled under transparent pixels.
 Canvas Finished(Canvas c);
+
+// The night sky as seen along a direction (y up; need not be unit length), three times as bright
+// as shown (the sky box is drawn at a third). Shared by the sky faces and the splash picture.
+Rgba NightSky(float x, float y, float z);
+// A band of distant city blocks for a picture `w` wide: the roof height (pixels above the base
+// line) at column x; tiles when `period` is w.
+float SkylineHeight(float x, float maxHeight, std::uint32_t key, int period);

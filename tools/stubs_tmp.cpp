@@ -1,3 +1,0 @@
-#include "tools/generator.h"
-void AddMenuTextureJobs(JobList&) {}
-void AddSkyTextureJobs(JobList&) {}

@@ -47,8 +47,11 @@ void BuildFont(const FontSpec& spec, JobResult& out) {
     advance[code] = space;
     const char32_t cp = Cp1251(code);
     if (cp == 0) continue;
-    const GlyphImage g = RenderGlyph(spec.face, spec.pixelSize, cp);
+    GlyphImage g = RenderGlyph(spec.face, spec.pixelSize, cp);
     if (!g.present) continue;
+    // A glyph too large for its cell (a per-mille sign, say) is drawn smaller.
+    for (float size = spec.pixelSize - 1; (g.width > kCell - 2 || g.height > kCell - 2) && size > 8; size -= 1)
+      g = RenderGlyph(spec.face, size, cp);
     // The ink never exceeds the advance, and the digits share one advance.
     float a = std::max(g.advance, static_cast<float>(g.width));
     if (code >= '0' && code <= '9') a = digit;

@@ -31,7 +31,8 @@ Canvas Black256() { return MakeCanvas(kDial, kDial, Colour(0, 0, 0, 1)); }
 // to `to` (at a1).
 Canvas ArcSheet(float a0, float a1, Rgba from, Rgba to) {
   Canvas c = Black256();
-  const Mask m = SectorMask(kDial, kDial, kMid, kMid, kRingIn + 1.5f, kRingOut - 1.5f, a0, a1, 2.0f);
+  // The soft ends lie inside the sector, so at rest nothing spills out of the dial's gap.
+  const Mask m = SectorMask(kDial, kDial, kMid, kMid, kRingIn + 2.5f, kRingOut - 2.5f, a0 + 2.5f, a1 - 2.5f, 2.0f);
   for (int y = 0; y < kDial; ++y)
     for (int x = 0; x < kDial; ++x) {
       const float k = m.At(x, y);

@@ -24,7 +24,8 @@ struct Mode {
   float hz, tau, gain;
 };
 
-// Adds a decaying resonance bank (a struck object) at `start` seconds; wraps when `loop`.
+// Adds a decaying resonance bank (a struck object) at `start` seconds; wraps when `loop`. A
+// millisecond's attack keeps the strike from clicking.
 void AddModes(Samples& x, float start, const std::vector<Mode>& modes, float gain, bool loop = false) {
   const int n = static_cast<int>(x.size());
   const double s0 = start * kRate;
@@ -39,7 +40,7 @@ void AddModes(Samples& x, float start, const std::vector<Mode>& modes, float gai
     const double t = (first + i - s0) / kRate;
     double v = 0;
     for (const Mode& m : modes) v += m.gain * std::exp(-t / m.tau) * std::sin(kTwoPi * m.hz * t);
-    x[idx] += static_cast<float>(gain * v);
+    x[idx] += static_cast<float>(gain * v * std::min(1.0, t / 0.001));
   }
 }
 
@@ -249,8 +250,8 @@ Samples CityEngine() {
   e.cycle = 735;
   e.cycles = CyclesFor(e.cycle, 2.0f);
   e.firingGain = {1.0f, 0.9f, 0.95f, 0.85f};
-  e.pulse = {{90, 0.012f, 1.0f}, {190, 0.006f, 0.55f}, {2800, 0.0006f, 0.35f}, {4100, 0.0004f, 0.25f}};
-  e.noiseGain = 0.25f;
+  e.pulse = {{90, 0.012f, 1.0f}, {190, 0.006f, 0.55f}, {2800, 0.0006f, 0.2f}, {4100, 0.0004f, 0.12f}};
+  e.noiseGain = 0.14f;
   e.noiseHz = 3000;
   e.noiseQ = 1.2f;
   e.noiseTau = 0.0015f;
@@ -530,8 +531,9 @@ Samples Horn(float lowHz, float highHz, float seconds) {
     for (int i = 0; i < n; ++i) x[i] += tone[i];
   }
   Filter(x, PeakEq(2200, 1.2, 6.0, kRate));
-  Filter(x, LowPass(4500, 0.7, kRate));
-  for (float& s : x) s = std::tanh(1.8f * s);
+  const float peak = Peak(x);
+  for (float& s : x) s = std::tanh(1.6f * s / peak);
+  Filter(x, LowPass(3800, 0.7, kRate));
   for (int i = 0; i < n; ++i) x[i] *= Attack(static_cast<float>(i) / kRate, 0.012f);
   FadeEdges(x, kRate, 0.0f, 0.04f);
   Normalise(x, kRacePeakDb);

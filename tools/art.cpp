@@ -75,6 +75,9 @@ float RadialFalloff(float px, float py, float cx, float cy, float r, float power
 Canvas Clear(int w, int h, Rgba matte) { return MakeCanvas(w, h, WithAlpha(matte, 0)); }
 
 Canvas Finished(Canvas c) {
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x)
+      if (x == 0 || y == 0 || x == c.width - 1 || y == c.height - 1) c.At(x, y).a = 0.0f;
   BleedEdges(c, 6);
   return c;
 }

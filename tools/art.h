@@ -40,7 +40,8 @@ void FillLinear(Canvas& c, const Mask& m, Rgba a, Rgba b, float x0, float y0, fl
 float RadialFalloff(float px, float py, float cx, float cy, float r, float power);
 // A canvas with every pixel transparent and the given matte colour.
 Canvas Clear(int w, int h, Rgba matte = palette::kNight);
-// Finishes a sprite for the TGA writer: colour bled under transparent pixels.
+// Finishes a sprite for the TGA writer: a transparent one-pixel border (the slots are bound with
+// REPEAT and linear filtering) and colour bled under transparent pixels.
 Canvas Finished(Canvas c);
 
 // The night sky as seen along a direction (y up; need not be unit length), three times as bright

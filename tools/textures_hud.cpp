@@ -208,7 +208,7 @@ Canvas MinimapMarkers() {
 Canvas CheckpointMarker() {
   const int s = 32;
   Canvas c = Clear(s, s, kAmber);
-  const Mask outer = BoxMask(s, s, 16, 16, 13, 13, 3), inner = BoxMask(s, s, 16, 16, 9, 9, 2);
+  const Mask outer = BoxMask(s, s, 16, 16, 12, 12, 3), inner = BoxMask(s, s, 16, 16, 8, 8, 2);
   Fill(c, Outline(outer, 2.0f), Hex(0x1a0f00));
   Fill(c, Subtract(outer, inner), kAmber);
   Fill(c, BoxMask(s, s, 16, 16, 4, 4, 1), Hex(0xfff2c0));

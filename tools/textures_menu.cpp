@@ -368,8 +368,8 @@ Canvas HighlightBar() {
   Canvas c = Clear(w, h, kCyan);
   const Mask bar = FieldMask(w, h, [](float x, float y) {
     const float ends = std::clamp(std::min(x, 512.0f - x) / 90.0f, 0.0f, 1.0f);
-    const float across = std::clamp(1.0f - std::fabs(y - 16.0f) / 13.0f, 0.0f, 1.0f);
-    return ends * ends * (0.45f + 0.55f * across * across);
+    const float across = std::clamp(1.0f - std::fabs(y - 16.0f) / 14.5f, 0.0f, 1.0f);
+    return ends * ends * std::sqrt(across) * (0.5f + 0.5f * across);
   });
   FillLinear(c, bar, Hex(0x5fe0ff), Hex(0x1a6a9a), 0, 3, 0, 29);
   Fill(c, FieldMask(w, h, [](float x, float y) {

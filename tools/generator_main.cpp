@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   std::string out = "base", stamp, preview;
   int threads = 0;
   bool checkOnly = false;
+  std::string manifest;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -64,17 +65,20 @@ int main(int argc, char** argv) {
       }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("datagen: %zu files, %.1f MB in %.1f s\n", files, bytes / 1048576.0, seconds);
-    if (!stamp.empty()) {
-      std::ofstream s(stamp, std::ios::binary);
-      s << Manifest(results);
-      if (!s) {
-        std::fprintf(stderr, "datagen: cannot write %s\n", stamp.c_str());
-        return 1;
-      }
-    }
+    manifest = Manifest(results);
   }
 
   const std::vector<std::string> problems = CheckDataFolder(out);
   for (const std::string& p : problems) std::fprintf(stderr, "datagen check: %s\n", p.c_str());
-  return problems.empty() ? 0 : 1;
+  if (!problems.empty()) return 1;
+  // The manifest is the build's stamp: written only once the folder has passed its checks.
+  if (!stamp.empty() && !manifest.empty()) {
+    std::ofstream s(stamp, std::ios::binary);
+    s << manifest;
+    if (!s) {
+      std::fprintf(stderr, "datagen: cannot write %s\n", stamp.c_str());
+      return 1;
+    }
+  }
+  return 0;
 }

@@ -5,6 +5,10 @@
 
 #include <AL/alut.h>
 
+#include "core/data_files.h"
+#include "core/tga_image.h"
+#include "platform/bmp_image.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -151,26 +155,24 @@ void CheckTga(const std::string& base, const TgaRule& rule, std::vector<std::str
   std::vector<std::uint8_t> b;
   if (!ReadAll(base + "/" + path, b)) return;
   auto fail = [&](const std::string& why) { problems.push_back(path + ": " + why); };
-  static const std::uint8_t kPrefix[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  if (b.size() < 18 || std::memcmp(b.data(), kPrefix, 12) != 0) return fail("header prefix is not plain true colour");
-  const unsigned w = U16(b, 12), h = U16(b, 14), bpp = b[16], desc = b[17];
-  if (bpp != 24 && bpp != 32) return fail("bits per pixel " + std::to_string(bpp));
-  if ((desc & 0x20) != 0) return fail("top-left origin");
-  if (b.size() != 18 + static_cast<std::size_t>(w) * h * (bpp / 8)) return fail("size does not match the header");
+  TgaImage image;
+  if (!DecodeTga(b, &image)) return fail("rejected by the TGA reader");
+  const unsigned w = static_cast<unsigned>(image.width), h = static_cast<unsigned>(image.height);
+  if ((b[17] & 0x20) != 0) return fail("top-left origin");
+  if (b.size() != kTgaHeaderSize + image.pixels.size()) return fail("bytes after the pixels");
   if (!PowerOfTwo(w) || !PowerOfTwo(h)) return fail("sides not powers of two");
-  if (static_cast<int>(w) != rule.width || static_cast<int>(h) != rule.height)
+  if (image.width != rule.width || image.height != rule.height)
     return fail("size " + std::to_string(w) + " x " + std::to_string(h));
-  if (rule.alphaRule == 2 && bpp != 32) return fail("must carry alpha (32-bit)");
-  const std::size_t pixels = static_cast<std::size_t>(w) * h;
-  if (rule.alphaRule == 1 && bpp == 32)
+  if (rule.alphaRule == 2 && image.components != 4) return fail("must carry alpha (32-bit)");
+  const std::size_t pixels = static_cast<std::size_t>(w) * h, step = static_cast<std::size_t>(image.components);
+  if (rule.alphaRule == 1 && image.components == 4)
     for (std::size_t i = 0; i < pixels; ++i)
-      if (b[18 + i * 4 + 3] != 255) return fail("alpha must be 255 everywhere");
+      if (image.pixels[i * 4 + 3] != 255) return fail("alpha must be 255 everywhere");
   // Not a flat fill (the 8 x 8 placeholders of unused slots excepted).
   if (w > 8) {
-    const unsigned step = bpp / 8;
     bool varies = false;
     for (std::size_t i = 1; i < pixels && !varies; ++i)
-      varies = std::memcmp(&b[18], &b[18 + i * step], step) != 0;
+      varies = std::memcmp(&image.pixels[0], &image.pixels[i * step], step) != 0;
     if (!varies) fail("a flat colour");
   }
 }
@@ -196,31 +198,32 @@ void CheckBmp(const std::string& base, const BmpRule& rule, std::vector<std::str
   std::vector<std::uint8_t> b;
   if (!ReadAll(base + "/" + path, b)) return;
   auto fail = [&](const std::string& why) { problems.push_back(path + ": " + why); };
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || U32(b, 14) != 40) return fail("not a BMP with an info header");
-  const std::uint32_t w = U32(b, 18), h = U32(b, 22), offset = U32(b, 10);
-  if (U16(b, 26) != 1 || U16(b, 28) != 24 || U32(b, 30) != 0) return fail("not 24-bit BI_RGB");
-  if (static_cast<std::int32_t>(h) <= 0) return fail("not bottom-up");
-  const std::size_t row = (w * 3 + 3) & ~3u;
-  if (offset < 54 || b.size() < offset + row * h || U32(b, 2) != b.size()) return fail("size does not match the header");
-  if (static_cast<int>(w) != rule.width || static_cast<int>(h) != rule.height)
-    return fail("size " + std::to_string(w) + " x " + std::to_string(h));
+  RgbImage image;
+  if (!DecodeBmp(b, &image)) return fail("rejected by the BMP reader");
+  if (static_cast<std::int32_t>(U32(b, 22)) <= 0) return fail("not bottom-up");
+  if (U32(b, 14) != kBmpInfoHeaderSize) return fail("not the 40-byte info header");
+  if (image.width != rule.width || image.height != rule.height)
+    return fail("size " + std::to_string(image.width) + " x " + std::to_string(image.height));
 }
 
 // [SECTION] tables
 
 void CheckFontWidths(const std::string& base, const std::string& path, std::vector<std::string>& problems) {
-  std::ifstream f(base + "/" + path);
-  if (!f) return;
-  std::vector<float> widths;
+  std::vector<std::uint8_t> b;
+  if (!ReadAll(base + "/" + path, b)) return;
+  auto fail = [&](const std::string& why) { problems.push_back(path + ": " + why); };
+  FontWidths widths = {};
+  if (!ParseFontWidths({reinterpret_cast<const char*>(b.data()), b.size()}, widths)) return fail("fewer than 256 numbers");
+  // Exactly 256: a 257th number would mean the file and the atlas disagree about the codes.
+  std::istringstream in(std::string(b.begin(), b.end()));
   std::string line;
-  while (std::getline(f, line)) {
+  int numbers = 0;
+  while (std::getline(in, line)) {
     std::istringstream words(line);
     std::string first;
-    if (!(words >> first) || first[0] == ';') continue;
-    widths.push_back(std::strtof(first.c_str(), nullptr));
+    if ((words >> first) && first[0] != ';') ++numbers;
   }
-  auto fail = [&](const std::string& why) { problems.push_back(path + ": " + why); };
-  if (widths.size() != 256) return fail(std::to_string(widths.size()) + " numbers, must be 256");
+  if (numbers != 256) fail(std::to_string(numbers) + " numbers, must be 256");
   if (!(widths[32] > 0)) fail("the space has no width");
   for (int d = '1'; d <= '9'; ++d)
     if (widths[d] != widths['0']) fail("digits differ in width");
@@ -253,7 +256,8 @@ std::vector<std::string> CheckDataFolder(const std::string& baseDir) {
   CheckFontWidths(baseDir, "font1.ini", problems);
   CheckFontWidths(baseDir, "font2.ini", problems);
   std::vector<std::uint8_t> optica;
-  if (ReadAll(baseDir + "/optica.ini", optica) && optica.size() != 864)
+  OpticaTable table = {};
+  if (ReadAll(baseDir + "/optica.ini", optica) && (optica.size() != kOpticaFileSize || !DecodeOptica(optica, table)))
     problems.push_back("optica.ini: " + std::to_string(optica.size()) + " bytes, must be 864");
   return problems;
 }

@@ -4,9 +4,9 @@
 // Character codes are Windows-1251, so names may use Cyrillic letters.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
+#include "core/data_files.h"
 #include "tools/generator.h"
 #include "tools/type_faces.h"
 
@@ -72,14 +72,9 @@ void BuildFont(const FontSpec& spec, JobResult& out) {
   const std::string slot = spec.number == 1 ? "textures/tex00.tga" : "textures/tex03.tga";
   AddTga(out, slot, atlas, 32);
 
-  std::string text = "; Glyph advances of font " + std::to_string(spec.number) + " for character codes 0..255 (Windows-1251),\n" +
-                     "; in steps of the font's advance unit; one number a line.\n";
-  for (int code = 0; code < 256; ++code) {
-    char line[64];
-    const double w = spec.quadSize * advance[code] / (spec.advanceUnit * kCell);
-    std::snprintf(line, sizeof line, "%.6f ; %d\n", w, code);
-    text += line;
-  }
+  FontWidths widths = {};
+  for (int code = 0; code < 256; ++code) widths[code] = spec.quadSize * advance[code] / (spec.advanceUnit * kCell);
+  const std::string text = FormatFontWidths(widths);
   AddFile(out, "font" + std::to_string(spec.number) + ".ini", std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 

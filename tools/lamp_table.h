@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int kLampRows = 18;     // rows in the file; rows past the families are zero
 constexpr int kLampFamilies = 5;  // Storm, Rotor, Spire, Star, Ayron
 constexpr float kLampPoints[kLampFamilies][4][3] = {
     {{3.25f, 0.00f, 1.05f}, {-3.10f, 0.15f, 1.05f}, {-3.12f, 0.15f, 0.78f}, {-3.12f, -0.05f, 0.55f}},

@@ -2,11 +2,14 @@
 // arcs that hide in the dial's gap at rest, and sky faces that meet without seams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
+#include "core/data_files.h"
+#include "core/tga_image.h"
+#include "platform/bmp_image.h"
 #include "tools/generator.h"
 
 namespace {
@@ -33,42 +36,37 @@ std::vector<std::uint8_t> Make(const std::string& path) {
   return {};
 }
 
-// Uncompressed TGA or 24-bit BMP into top-first rows (both store bottom-up).
-Picture Decode(const std::vector<std::uint8_t>& b) {
+// A TGA or BMP through the game's readers, rows turned top first.
+Picture Decode(const std::vector<std::uint8_t>& bytes) {
   Picture p;
-  if (b.size() > 18 && b[0] == 0 && b[2] == 2) {
-    p.width = b[12] | b[13] << 8;
-    p.height = b[14] | b[15] << 8;
-    p.components = b[16] / 8;
-    p.pixels.resize(static_cast<std::size_t>(p.width) * p.height * p.components);
-    for (int y = 0; y < p.height; ++y)
-      for (int x = 0; x < p.width; ++x)
-        for (int c = 0; c < p.components; ++c) {
-          const std::size_t src = 18 + (static_cast<std::size_t>(p.height - 1 - y) * p.width + x) * p.components;
-          const int order[4] = {2, 1, 0, 3};
-          p.pixels[(static_cast<std::size_t>(y) * p.width + x) * p.components + c] = b[src + order[c]];
-        }
-  } else if (b.size() > 54 && b[0] == 'B') {
-    p.width = b[18] | b[19] << 8;
-    p.height = b[22] | b[23] << 8;
+  TgaImage tga;
+  RgbImage bmp;
+  const std::vector<std::uint8_t>* bottomUp = nullptr;
+  if (DecodeTga(bytes, &tga)) {
+    p.width = tga.width;
+    p.height = tga.height;
+    p.components = tga.components;
+    bottomUp = &tga.pixels;
+  } else if (DecodeBmp(bytes, &bmp)) {
+    p.width = bmp.width;
+    p.height = bmp.height;
     p.components = 3;
-    const std::size_t row = (static_cast<std::size_t>(p.width) * 3 + 3) & ~std::size_t{3};
-    p.pixels.resize(static_cast<std::size_t>(p.width) * p.height * 3);
-    for (int y = 0; y < p.height; ++y)
-      for (int x = 0; x < p.width; ++x)
-        for (int c = 0; c < 3; ++c)
-          p.pixels[(static_cast<std::size_t>(y) * p.width + x) * 3 + c] = b[54 + (p.height - 1 - y) * row + x * 3 + (2 - c)];
+    bottomUp = &bmp.pixels;
+  } else {
+    return p;
   }
+  const std::size_t row = static_cast<std::size_t>(p.width) * p.components;
+  p.pixels.resize(row * p.height);
+  for (int y = 0; y < p.height; ++y)
+    std::copy_n(bottomUp->begin() + static_cast<std::ptrdiff_t>((p.height - 1 - y) * row), row,
+                p.pixels.begin() + static_cast<std::ptrdiff_t>(y * row));
   return p;
 }
 
 std::vector<float> Widths(const std::vector<std::uint8_t>& text) {
-  std::istringstream in(std::string(text.begin(), text.end()));
-  std::vector<float> w;
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty() && line[0] != ';') w.push_back(std::strtof(line.c_str(), nullptr));
-  return w;
+  FontWidths widths = {};
+  if (!ParseFontWidths({reinterpret_cast<const char*>(text.data()), text.size()}, widths)) return {};
+  return std::vector<float>(widths, widths + kFontGlyphCount);
 }
 
 // Every glyph's ink lies inside its cell and inside its advance, centred on the cell.

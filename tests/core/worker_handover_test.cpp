@@ -8,6 +8,7 @@
 #include "core/worker_thread.h"
 #include "frontend/front_end.h"
 #include "race/career.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -44,6 +45,10 @@ class WorkerHandoverTest : public ::testing::Test {
     g_shownScreen = shown;
     g_loadStage = stage;
   }
+
+  // The loads run with no GL context here: in an empty working folder they find no data and make
+  // no GL calls (with the generated base/ they would upload textures and crash).
+  ScratchFolder scratch_;
 };
 
 TEST_F(WorkerHandoverTest, LoadRequestsAreAnsweredOnlyOnTheirScreen) {

@@ -3,11 +3,13 @@
 #include <GL/glext.h>
 #include <png.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 
 #include "core/save_files.h"
 #include "platform/platform.h"
@@ -103,9 +105,18 @@ bool OpenWindow(int width, int height) {
     g_height = height;
   }
   if (!PlatformMakeMainContextCurrent()) return false;
-  int w = 0, h = 0;
-  PlatformDrawableSize(&w, &h);
-  return w == width && h == height;
+  // The X server may report a new or resized window late (another test can be switching the
+  // screen's mode at the same moment): give it up to two seconds of events to settle.
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    int w = 0, h = 0;
+    PlatformDrawableSize(&w, &h);
+    if (w == width && h == height) return true;
+    WindowMessage message;
+    while (PlatformPeekMessage(&message)) {}
+    if (attempt % 20 == 19) PlatformEnterGameMode(width, height);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 std::vector<std::string> TakeErrors() {

@@ -1,2 +1,0 @@
-// The rigid-body layer over Bullet.
-#include "physics/ne_math.h"

@@ -1,0 +1,140 @@
+// The records behind the physics layer's public types. Only physics/*.cpp include this: it is the
+// one place where the layer's types meet Bullet's.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cassert>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "physics/physics.h"
+
+struct SimulatorRecord;
+
+struct BodyRecord : neRigidBody {
+  SimulatorRecord* simulator = nullptr;
+  u32 creation = 0;  // creation number: the order of bodies everywhere
+
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+  std::vector<neGeometry*> childGeometry;  // compound child index -> geometry
+  std::unique_ptr<btRigidBody> body;
+
+  std::vector<std::unique_ptr<neGeometry>> geometries;
+  std::vector<std::unique_ptr<neSensor>> sensors;
+  std::size_t sensorCursor = 0;
+  std::vector<std::unique_ptr<neRigidBodyController>> controllers;
+
+  f32 mass = 1.0f;
+  neV3 inertia = neV3::Make(1, 1, 1);
+  f32 sleepingParameter = 0.2f;
+  std::uintptr_t userData = 0;
+  s32 collisionId = 0;
+
+  // The logical state; Bullet membership follows it at the start of the next Advance.
+  bool active = true;
+  bool gravity = true;
+  bool inWorld = false;
+  bool cycled = false;  // switched off and on again since the last sync: re-enter
+  bool queued = false;  // in the simulator's list of pending membership changes
+
+  // Pose and velocities right before the current sub-step's Bullet step.
+  btVector3 stepPosition{0, 0, 0};
+  btVector3 stepVelocity{0, 0, 0};
+  btVector3 stepAngularVelocity{0, 0, 0};
+};
+
+// The dispatcher that consults the game's collision table.
+class TableDispatcher : public btCollisionDispatcher {
+ public:
+  TableDispatcher(btCollisionConfiguration* configuration, SimulatorRecord* simulator)
+      : btCollisionDispatcher(configuration), simulator_(simulator) {}
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+  bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override;
+
+ private:
+  SimulatorRecord* simulator_;
+};
+
+struct Material {
+  f32 friction = 0.5f;
+  f32 restitution = 0.4f;
+};
+
+struct SimulatorRecord : neSimulator {
+  SimulatorRecord();
+  ~SimulatorRecord();
+
+  btDefaultCollisionConfiguration configuration;
+  TableDispatcher dispatcher{&configuration, this};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+  btVector3 gravity{0, 0, 0};
+  Material materials[256];
+  neCollisionTable table;
+  neCollisionCallback* callback = nullptr;
+  bool inCallback = false;  // a controller or collision callback is running
+
+  std::vector<std::unique_ptr<BodyRecord>> bodies;  // creation order
+  std::vector<BodyRecord*> worldBodies;             // bodies in the Bullet world, creation order
+  std::vector<BodyRecord*> pending;                 // bodies whose membership may change
+
+  // The terrain: the layer's own copy, which Bullet references.
+  std::vector<btScalar> terrainVertices;  // x, y, z per vertex
+  std::vector<int> terrainIndices;        // three per kept triangle
+  std::vector<s32> terrainMaterials;      // per kept triangle
+  std::unique_ptr<btTriangleIndexVertexArray> terrainArray;
+  std::unique_ptr<btBvhTriangleMeshShape> terrainShape;
+  std::unique_ptr<btRigidBody> terrainBody;
+
+  void SyncWithBullet();
+  void RemoveTerrain();
+  void CastSensors();
+  void RunControllers(f32 subStep);
+  void DispatchCollisions();
+};
+
+struct neInternals {
+  static BodyRecord& Of(neRigidBody* b) { return *static_cast<BodyRecord*>(b); }
+  static const BodyRecord& Of(const neRigidBody* b) { return *static_cast<const BodyRecord*>(b); }
+  static SimulatorRecord& Of(neSimulator* s) { return *static_cast<SimulatorRecord*>(s); }
+  static const SimulatorRecord& Of(const neSimulator* s) { return *static_cast<const SimulatorRecord*>(s); }
+
+  // The layer body behind a Bullet object; null for the terrain.
+  static BodyRecord* BodyOf(const btCollisionObject* object) {
+    return static_cast<BodyRecord*>(object->getUserPointer());
+  }
+
+  static bool IsBox(const neGeometry* g) { return g && g->shape_ == neGeometry::Shape::Box; }
+  static std::unique_ptr<btCollisionShape> MakeShape(const neGeometry& g);
+
+  static void ClearDetection(neSensor& s);
+  static void SetDetection(neSensor& s, f32 depth, const neV3& normal, const neV3& point, neRigidBody* body,
+                           s32 material);
+
+  static neRigidBodyController* MakeController(neRigidBody* body, neRigidBodyControllerCallback* callback, s32 period);
+  static void RunController(neRigidBodyController& c, f32 subStep);
+};
+
+// Material of one side of a contact: the compound child's geometry, or the terrain triangle.
+s32 ContactMaterial(const SimulatorRecord& sim, const btCollisionObject* object, int index);
+// The one rule for combining the two materials of a contact.
+void CombineMaterials(const Material& a, const Material& b, f32& friction, f32& restitution);
+
+inline btVector3 ToBullet(const neV3& v) { return btVector3(v[0], v[1], v[2]); }
+inline neV3 FromBullet(const btVector3& v) { return neV3::Make(v.x(), v.y(), v.z()); }
+// btMatrix3x3 stores rows: Bullet element (r, c) is column c, row r of neM3.
+inline btMatrix3x3 ToBullet(const neM3& m) {
+  return btMatrix3x3(m[0][0], m[1][0], m[2][0], m[0][1], m[1][1], m[2][1], m[0][2], m[1][2], m[2][2]);
+}
+inline neM3 FromBullet(const btMatrix3x3& m) {
+  neM3 r;
+  for (int c = 0; c < 3; ++c) r[c] = FromBullet(m.getColumn(c));
+  return r;
+}
+inline bool IsFinite(f32 f) { return std::isfinite(f); }
+inline bool IsFinite(const neV3& v) { return IsFinite(v[0]) && IsFinite(v[1]) && IsFinite(v[2]); }

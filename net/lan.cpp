@@ -1,6 +1,7 @@
 #include "net/lan.h"
 
 Shared<NetRole> g_netRole{NetRole::Offline};
+NetStatePacket g_netState;
 
 void NetHostReceiveInputs(unsigned short) {}
 void NetClientReceiveState(unsigned short) {}

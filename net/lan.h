@@ -11,6 +11,13 @@ inline constexpr unsigned short kLanPort = 2000;
 
 extern Shared<NetRole> g_netRole;
 
+// The host's record of the network game, as far as the race reads it.
+struct NetStatePacket {
+  std::int32_t playerCount = 0;        // players in the roster
+  std::int32_t remotePlayerCount = 0;  // opponent slots 1..n are driven by remote players
+};
+extern NetStatePacket g_netState;
+
 void NetHostReceiveInputs(unsigned short port);
 void NetClientReceiveState(unsigned short port);
 void NetHostSendState(unsigned short port);

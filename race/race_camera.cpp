@@ -1,3 +1,5 @@
 #include "race/race_camera.h"
 
 Shared<std::int32_t> g_cameraMode{0};
+CameraHeading g_camTargetHeading;
+CameraHeading g_camHeading;

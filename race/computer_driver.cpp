@@ -1,0 +1,3 @@
+#include "race/car.h"
+
+void Car::UpdateAI(f32) {}

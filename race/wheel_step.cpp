@@ -1,0 +1,3 @@
+#include "race/car.h"
+
+void Car::PhysicsStep(neRigidBodyController*) {}

@@ -95,7 +95,7 @@ struct SimulatorRecord : neSimulator {
   void RemoveTerrain();
   void CastSensors();
   void RunControllers(f32 subStep);
-  void DispatchCollisions();
+  void DispatchCollisions(f32 subStep);
 };
 
 struct neInternals {
@@ -119,6 +119,10 @@ struct neInternals {
   static neRigidBodyController* MakeController(neRigidBody* body, neRigidBodyControllerCallback* callback, s32 period);
   static void RunController(neRigidBodyController& c, f32 subStep);
 };
+
+// The compound children of a body: Bullet's box and sphere with slightly wider bounding boxes.
+std::unique_ptr<btCollisionShape> MakeChildBox(const btVector3& halfExtents);
+std::unique_ptr<btCollisionShape> MakeChildSphere(btScalar radius);
 
 // Material of one side of a contact: the compound child's geometry, or the terrain triangle.
 s32 ContactMaterial(const SimulatorRecord& sim, const btCollisionObject* object, int index);

@@ -91,9 +91,9 @@ std::unique_ptr<btCollisionShape> neInternals::MakeShape(const neGeometry& g) {
   if (!IsFinite(s) || s[0] <= 0 || s[1] <= 0 || s[2] <= 0) return nullptr;
   switch (g.shape_) {
     case neGeometry::Shape::Box:
-      return std::make_unique<btBoxShape>(btVector3(s[0], s[1], s[2]) * 0.5f);
+      return MakeChildBox(btVector3(s[0], s[1], s[2]) * 0.5f);
     case neGeometry::Shape::Sphere:
-      return std::make_unique<btSphereShape>(s[0] * 0.5f);
+      return MakeChildSphere(s[0] * 0.5f);
     case neGeometry::Shape::None:
       break;
   }

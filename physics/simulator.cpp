@@ -90,6 +90,10 @@ void neSimulator::SetCollisionCallback(neCollisionCallback* callback) { neIntern
 SimulatorRecord::SimulatorRecord() {
   world.setGravity(btVector3(0, 0, 0));
   world.setForceUpdateAllAabbs(false);  // bodies moved by setters are refreshed in each sub-step
+  // Penetration is removed by position correction alone: a velocity would stay with a weightless
+  // street object that starts a little inside the ground, and carry it away.
+  world.getSolverInfo().m_splitImpulse = 1;
+  world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
 }
 
 SimulatorRecord::~SimulatorRecord() {
@@ -298,7 +302,8 @@ struct PairContact {
   u32 keyB;  // the terrain sorts last
   const btPersistentManifold* manifold;
   int point;
-  bool swapped;  // the manifold's body 0 is side B
+  bool swapped;    // the manifold's body 0 is side B
+  btScalar reach;  // the point's distance at the end of the sub-step, at the velocities before it
 };
 
 constexpr u32 kTerrainKey = std::numeric_limits<u32>::max();
@@ -310,7 +315,7 @@ btVector3 PointVelocity(const BodyRecord* b, const btVector3& worldPoint) {
 
 }  // namespace
 
-void SimulatorRecord::DispatchCollisions() {
+void SimulatorRecord::DispatchCollisions(f32 subStep) {
   if (!callback) return;
   static thread_local std::vector<PairContact> contacts;
   contacts.clear();
@@ -326,21 +331,30 @@ void SimulatorRecord::DispatchCollisions() {
     const BodyRecord* b = swapped ? b0 : b1;
     const s32 idB = b ? b->collisionId : -1;
     if (!(table.Get(a->collisionId, idB) & neCollisionTable::RESPONSE_CALLBACK)) continue;
+    // A point still apart when it was found counts if the bodies were closing fast enough to
+    // meet within the sub-step: the solver has then stopped them already, and the impact belongs
+    // to this sub-step with the speed it had.
     int deepest = -1;
+    btScalar deepestReach = 0;
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
-      const btScalar distance = manifold->getContactPoint(p).getDistance();
-      if (distance > kContactTolerance) continue;
-      if (deepest < 0 || distance < manifold->getContactPoint(deepest).getDistance()) deepest = p;
+      const btManifoldPoint& point = manifold->getContactPoint(p);
+      const btVector3 relative =
+          PointVelocity(b0, point.m_positionWorldOnA) - PointVelocity(b1, point.m_positionWorldOnB);
+      const btScalar reach = point.getDistance() + btMin(relative.dot(point.m_normalWorldOnB), btScalar(0)) * subStep;
+      if (reach > kContactTolerance) continue;
+      if (deepest < 0 || reach < deepestReach) {
+        deepest = p;
+        deepestReach = reach;
+      }
     }
     if (deepest < 0) continue;
     const u32 keyB = b ? b->creation : kTerrainKey;
     auto same = std::find_if(contacts.begin(), contacts.end(),
                              [&](const PairContact& c) { return c.keyA == a->creation && c.keyB == keyB; });
     if (same == contacts.end()) {
-      contacts.push_back(PairContact{a->creation, keyB, manifold, deepest, swapped});
-    } else if (manifold->getContactPoint(deepest).getDistance() <
-               same->manifold->getContactPoint(same->point).getDistance()) {
-      *same = PairContact{a->creation, keyB, manifold, deepest, swapped};
+      contacts.push_back(PairContact{a->creation, keyB, manifold, deepest, swapped, deepestReach});
+    } else if (deepestReach < same->reach) {
+      *same = PairContact{a->creation, keyB, manifold, deepest, swapped, deepestReach};
     }
   }
   std::sort(contacts.begin(), contacts.end(), [](const PairContact& x, const PairContact& y) {
@@ -400,6 +414,6 @@ void neSimulator::Advance(f32 sec, s32 nSteps) {
       b->stepAngularVelocity = b->body->getAngularVelocity();
     }
     sim.world.stepSimulation(subStep, 0);  // exactly one Bullet step of subStep
-    sim.DispatchCollisions();
+    sim.DispatchCollisions(subStep);
   }
 }

@@ -49,7 +49,7 @@ class Car {
   void TakeStepCopy();
   void TakeFrameCopy();
 
-  neRigidBody* body = nullptr;  // user data points back at the car
+  neRigidBody* body = nullptr;      // user data points back at the car
   f32 wheelDrop[kWheelCount] = {};  // 1.25 minus the sensor depth: 1.25 with the wheel in the air
   f32 wheelDropSnap[kWheelCount] = {};
   f32 wheelDropDraw[kWheelCount] = {};
@@ -59,8 +59,8 @@ class Car {
   f32 launch = 0;
   f32 speed = 0;
   f32 rpm = 0;
-  Shared<f32> rpmShown{0};  // live
-  f32 steer = 0;            // radians, positive to the left
+  Shared<f32> rpmShown{0};       // live
+  f32 steer = 0;                 // radians, positive to the left
   Shared<f32> steerSmoothed{0};  // live: the drawn front-wheel angle
   f32 slipRatio = 0;
   f32 wheelSpin[kWheelCount] = {};  // degrees
@@ -76,14 +76,14 @@ class Car {
   neM3 startRotation{};
   std::uint8_t reverseArmed = 0;
   std::uint8_t brakeHeld = 0;
-  Shared<f32> nitro{0};  // live: player's heat 0..100, remote car's reserve
+  Shared<f32> nitro{0};                    // live: player's heat 0..100, remote car's reserve
   Shared<std::uint8_t> nitroExhausted{0};  // live
   Shared<std::int32_t> gear{0};            // live: -1 reverse, 0 neutral, 1..5
   f32 backfire = 0;
-  Shared<f32> headlight{0};  // live
-  Shared<f32> braking{0};    // live: 0 or 1
-  Shared<f32> reversing{0};  // live: 0 or 1
-  f32 crashCooldown = 0;     // the player's crash sounds need it above 2.0
+  Shared<f32> headlight{0};                // live
+  Shared<f32> braking{0};                  // live: 0 or 1
+  Shared<f32> reversing{0};                // live: 0 or 1
+  f32 crashCooldown = 0;                   // the player's crash sounds need it above 2.0
   Shared<std::int32_t> lap{0};             // live
   Shared<std::int32_t> nextCheckpoint{0};  // live
   std::int32_t checkpointsPassed = 0;
@@ -138,7 +138,7 @@ class Car {
   Shared<f32> bestHundredths{0};
   Shared<std::int32_t> trapBest{0};  // live
   std::int32_t trapSum = 0;
-  std::int32_t trapCount = 0;  // in a Pursuit race: the lap-extended path index
+  std::int32_t trapCount = 0;           // in a Pursuit race: the lap-extended path index
   Shared<std::int32_t> trapAverage{0};  // live
   Shared<f32> arrest{0};                // live: 0..100
   Shared<std::int32_t> bustedCount{0};  // live

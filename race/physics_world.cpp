@@ -136,8 +136,8 @@ void InitPhysics() {
   }
 }
 
-s32 BuildTerrainFromTriangles(neSimulator* world, const float* positions, s32 vertexCount,
-                              const std::uint32_t* corners, s32 triangleCount) {
+s32 BuildTerrainFromTriangles(neSimulator* world, const float* positions, s32 vertexCount, const std::uint32_t* corners,
+                              s32 triangleCount) {
   if (!world) return 0;
   std::vector<neV3> vertices;
   std::vector<neTriangle> triangles;

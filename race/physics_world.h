@@ -25,8 +25,8 @@ inline constexpr float kLongestPhysicsStep = 1.0f / 17.0f;
 
 extern neSimulator* g_simulator;  // created by InitPhysics, destroyed by the garage load
 extern ImpactSound g_impactSounds[kCrashBankRows][kCrashBankColumns];  // only rows 1 and 2 are filled
-extern Shared<float> g_crashFlash;     // 1.0 when the player's car crashes; the drawing fades it
-extern float g_previousPhysicsStep;    // seconds; 0 until the first step, kept across races
+extern Shared<float> g_crashFlash;   // 1.0 when the player's car crashes; the drawing fades it
+extern float g_previousPhysicsStep;  // seconds; 0 until the first step, kept across races
 
 // Builds the world of the loaded race: the parked city cars, the start grid, the terrain, the
 // street-object bodies, the collision table and callback, and the race sounds started silent.
@@ -36,8 +36,8 @@ void BuildTerrainMesh(neSimulator* world);
 // The terrain from positions (x, y, z per vertex) and three corner indices per triangle, all
 // material Default. Triangles with an index outside the vertex array are left out; returns the
 // number kept.
-s32 BuildTerrainFromTriangles(neSimulator* world, const float* positions, s32 vertexCount,
-                              const std::uint32_t* corners, s32 triangleCount);
+s32 BuildTerrainFromTriangles(neSimulator* world, const float* positions, s32 vertexCount, const std::uint32_t* corners,
+                              s32 triangleCount);
 // One physics step: the drivers' updates, then the world advanced by 2.5 times the smoothed step
 // time in four sub-steps.
 void StepPhysics();

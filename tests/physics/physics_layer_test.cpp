@@ -125,6 +125,20 @@ TEST_F(PhysicsLayer, ABodyDroppedOnTheTerrainComesToRestOnIt) {
   }
 }
 
+TEST_F(PhysicsLayer, AWeightlessBodyStartingInTheGroundIsPushedOutWithoutDrifting) {
+  // Street objects stand up to 0.01 in the ground when woken: they must not drift as if knocked.
+  FlatTerrain();
+  for (float sunk : {0.0f, 0.005f, 0.01f}) {
+    SCOPED_TRACE(sunk);
+    neRigidBody* b = Box(V(2.4f, 1.7f, 1.7f), 8, V(3000 * sunk, 0.85f - sunk, 10), kStreetObject);
+    b->GravityEnable(false);
+    const neV3 start = b->GetPos();
+    Run(3.0f);
+    ExpectV3Near(b->GetPos(), start + V(0, sunk, 0), 2e-4f);
+    EXPECT_LT(b->GetVelocity().Length(), 1e-4f);
+  }
+}
+
 TEST_F(PhysicsLayer, WithoutATerrainOrABodyShapeNothingBreaks) {
   neRigidBody* bare = sim->CreateRigidBody();  // no geometry at all
   bare->UpdateBoundingInfo();
@@ -407,14 +421,21 @@ TEST_F(CollisionTest, OneCallbackPerTouchingPairPerSubStepWithTheTouchingChildsM
 }
 
 TEST_F(CollisionTest, TheImpactVelocityIsTheOneBeforeTheResponse) {
-  FlatTerrain();
-  sim->GetCollisionTable()->Set(0, -1, neCollisionTable::RESPONSE_IMPULSE_CALLBACK);
-  sim->SetCollisionCallback(RecordCollision);
-  neRigidBody* box = Box(V(1, 1, 1), 10, V(0, 0.5f + 25.0f / (2 * 9.81f), 0));  // lands at about 5
-  while (g_collisions.empty() && box->GetPos()[1] > 0) sim->Advance(0.025f, 4);
-  ASSERT_FALSE(g_collisions.empty());
-  EXPECT_NEAR(g_collisions.front().relativeVelocity.Length(), 5.0f, 0.5f);
-  EXPECT_LT(g_collisions.front().relativeVelocity[1], 0);
+  // Heights a little apart put the last sub-step before the impact at every distance from the
+  // ground, also within reach of the solver's early stop.
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    TearDown();
+    SetUp();
+    FlatTerrain();
+    sim->GetCollisionTable()->Set(0, -1, neCollisionTable::RESPONSE_IMPULSE_CALLBACK);
+    sim->SetCollisionCallback(RecordCollision);
+    neRigidBody* box = Box(V(1, 1, 1), 10, V(0, 0.5f + 25.0f / (2 * 9.81f) + 0.003f * i, 0));  // lands at about 5
+    while (g_collisions.empty() && box->GetPos()[1] > 0) sim->Advance(0.025f, 4);
+    ASSERT_FALSE(g_collisions.empty());
+    EXPECT_NEAR(g_collisions.front().relativeVelocity.Length(), 5.0f, 0.5f);
+    EXPECT_LT(g_collisions.front().relativeVelocity[1], 0);
+  }
 }
 
 TEST_F(CollisionTest, TheTableDecidesImpulsesAndCallbacks) {

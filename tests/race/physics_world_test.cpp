@@ -173,8 +173,8 @@ TEST_F(PhysicsWorld, TheStepTimeIsSmoothedCappedAndAlwaysSimulated) {
       {0.05f, 0.01f, 0.04f},  // raised to 0.8 x previous
       {0.05f, 0.0f, 0.04f},   // after a frame above 0.1 s
       {0.05f, 0.055f, 0.055f},
-      {0.05f, 0.09f, cap},    // lowered to 0.06, then capped
-      {cap, cap, cap},        // a step at the cap still moves the cars
+      {0.05f, 0.09f, cap},  // lowered to 0.06, then capped
+      {cap, cap, cap},      // a step at the cap still moves the cars
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.previous << " then " << c.step);
@@ -286,7 +286,7 @@ TEST_F(CollisionRules, RacingCarsScrapeOnEverythingButStreetObjects) {
   Hit(Contact(Player(), kCorner, Rival(), kBody, 10));
   EXPECT_FLOAT_EQ(g_cars[0].scrape, 0.04f);  // 0.002 x v x frame factor
   EXPECT_FLOAT_EQ(g_cars[2].scrape, 0.04f);
-  ExpectV3Near(g_cars[0].contactPoint, V(1, 2, 3), 0);   // each in its own frame
+  ExpectV3Near(g_cars[0].contactPoint, V(1, 2, 3), 0);  // each in its own frame
   ExpectV3Near(g_cars[2].contactPoint, V(-4, -5, -6), 0);
 
   Hit(Contact(g_cityCars[0].body, kBody, Rival(), kBody, 10));  // a city car scrapes nothing

@@ -1,0 +1,209 @@
+// One StepPhysics of a race on a city-sized terrain: four racing cars driving down a street, four
+// city cars on it, and 30 woken street-object bodies along the kerbs. Prints the median and the
+// 99th percentile of the step time (targets on the reference machine: 0.4 ms and 1.5 ms).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "core/data_files.h"
+#include "core/frame_loop.h"
+#include "core/program_entry.h"
+#include "core/save_files.h"
+#include "net/lan.h"
+#include "race/car.h"
+#include "race/city_traffic.h"
+#include "race/game_tables.h"
+#include "race/physics_world.h"
+#include "race/street_objects.h"
+
+namespace {
+
+// A city of 1500 x 1500 on a street grid: flat ground in 25 x 25 quads (streets, pavements and
+// yards), and on every block between the streets (20 wide, every 75 units) a building whose
+// facades are modelled in bays and storeys: 56 000 triangles, near the 65 535 a model file holds.
+struct CityMesh {
+  std::vector<float> positions;
+  std::vector<std::uint32_t> corners;
+
+  std::uint32_t Vertex(float x, float y, float z) {
+    positions.insert(positions.end(), {x, y, z});
+    return static_cast<std::uint32_t>(positions.size() / 3 - 1);
+  }
+  void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    corners.insert(corners.end(), {a, b, c, a, c, d});
+  }
+  s32 TriangleCount() const { return static_cast<s32>(corners.size() / 3); }
+  s32 VertexCount() const { return static_cast<s32>(positions.size() / 3); }
+};
+
+constexpr float kHalfSize = 750.0f;
+constexpr int kGroundCells = 60;
+constexpr float kBlockPitch = 75.0f;
+constexpr float kStreetWidth = 20.0f;
+constexpr int kFacadeBays = 5;
+constexpr int kFacadeStoreys = 3;
+
+CityMesh MakeCity() {
+  CityMesh city;
+  const float cell = 2 * kHalfSize / kGroundCells;
+  const int row = kGroundCells + 1;
+  for (int i = 0; i <= kGroundCells; ++i)
+    for (int j = 0; j <= kGroundCells; ++j)
+      city.Vertex(-kHalfSize + cell * static_cast<float>(i), 0.0f, -kHalfSize + cell * static_cast<float>(j));
+  for (int i = 0; i < kGroundCells; ++i)
+    for (int j = 0; j < kGroundCells; ++j) {
+      const auto v = static_cast<std::uint32_t>(i * row + j);
+      city.Quad(v, v + 1, v + static_cast<std::uint32_t>(row) + 1, v + static_cast<std::uint32_t>(row));
+    }
+  const int blocks = static_cast<int>(2 * kHalfSize / kBlockPitch);
+  for (int bx = 0; bx < blocks; ++bx)
+    for (int bz = 0; bz < blocks; ++bz) {
+      const float x0 = -kHalfSize + kBlockPitch * static_cast<float>(bx) + kStreetWidth * 0.5f + 3.0f;
+      const float z0 = -kHalfSize + kBlockPitch * static_cast<float>(bz) + kStreetWidth * 0.5f + 3.0f;
+      const float x1 = x0 + kBlockPitch - kStreetWidth - 6.0f, z1 = z0 + kBlockPitch - kStreetWidth - 6.0f;
+      const float h = 12.0f + static_cast<float>((bx * 7 + bz * 13) % 5) * 6.0f;
+      auto wall = [&](float ax, float az, float cx, float cz) {
+        std::uint32_t grid[kFacadeBays + 1][kFacadeStoreys + 1];
+        for (int u = 0; u <= kFacadeBays; ++u)
+          for (int w = 0; w <= kFacadeStoreys; ++w) {
+            const float f = static_cast<float>(u) / kFacadeBays;
+            grid[u][w] =
+                city.Vertex(ax + (cx - ax) * f, h * static_cast<float>(w) / kFacadeStoreys, az + (cz - az) * f);
+          }
+        for (int u = 0; u < kFacadeBays; ++u)
+          for (int w = 0; w < kFacadeStoreys; ++w)
+            city.Quad(grid[u][w], grid[u + 1][w], grid[u + 1][w + 1], grid[u][w + 1]);
+      };
+      wall(x0, z0, x1, z0);
+      wall(x1, z0, x1, z1);
+      wall(x1, z1, x0, z1);
+      wall(x0, z1, x0, z0);
+      city.Quad(city.Vertex(x0, h, z0), city.Vertex(x1, h, z0), city.Vertex(x1, h, z1), city.Vertex(x0, h, z1));
+    }
+  return city;
+}
+
+// A woken street-object body standing weightless on the kerb, or a knocked one lying with gravity.
+void StreetObjectBody(neSimulator* world, int id, neV3 pos, bool knocked) {
+  neRigidBody* b = world->CreateRigidBody();
+  neGeometry* g = b->AddGeometry();
+  const neV3 size = knocked ? neV3::Make(2.4f, 1.7f, 1.7f) : neV3::Make(0.25f, 5.0f, 0.25f);
+  g->SetBoxSize(size);
+  g->SetMaterialIndex(static_cast<s32>(PhysicsMaterial::StreetObject));
+  b->UpdateBoundingInfo();
+  b->SetInertiaTensor(neBoxInertiaTensor(size, 8));
+  b->SetMass(8);
+  b->SetSleepingParameter(0);
+  b->SetUserData(static_cast<std::uintptr_t>(id) * 10);
+  b->GravityEnable(knocked);
+  pos[1] = size[1] * 0.5f;
+  b->SetPos(pos);
+  g_streetObjects[id].soundTimer = 10.0f;
+}
+
+// Until the wheel step exists the cars' own controllers apply nothing, so the bench holds every
+// racing car and city car up on its four wheel sensors with plain springs and dampers, as the
+// wheels will: their bodies then ride clear of the road as they do in a race.
+struct Suspension : neRigidBodyControllerCallback {
+  void RigidBodyControllerCallback(neRigidBodyController* controller, f32) override {
+    neRigidBody* body = controller->GetRigidBody();
+    const neT3 pose = body->GetTransform();
+    const neV3 centre = body->GetPos();
+    neV3 force = neV3::Make(0, 0, 0), torque = neV3::Make(0, 0, 0);
+    body->BeginIterateSensor();
+    while (neSensor* sensor = body->GetNextSensor()) {
+      const f32 depth = sensor->GetDetectDepth();
+      if (depth <= 0) continue;
+      const neV3 n = sensor->GetDetectNormal();
+      const neV3 arm = pose * sensor->GetLinePos() - centre;
+      const f32 push = 4000.0f * std::max(depth - 0.15f, 0.0f) - 500.0f * body->GetVelocityAtPoint(arm).Dot(n);
+      force += n * push;
+      torque += arm.Cross(n * push);
+    }
+    controller->SetControllerForce(force);
+    controller->SetControllerTorque(torque);
+  }
+};
+Suspension g_suspension;
+
+constexpr float kStartX = -600.0f;
+constexpr float kEndX = 600.0f;
+constexpr float kCarSpeed = 30.0f;
+
+void SetUpRace() {
+  InitGameTables();
+  g_settings.soundOn = 0;
+  g_settings.cityTraffic = 2;
+  g_extraVehicleCount = 4;
+  g_netRole = NetRole::Offline;
+  g_streetObjectCount = 0;
+  // The cars drive along the street z = 0, lined up on the grid behind x = kStartX.
+  g_racePath[0].position = neV3::Make(kStartX + 20, 0, 0);
+  g_racePath[1].position = neV3::Make(kStartX + 30, 0, 0);
+  g_racePathLast = 1;
+  InitPhysics();
+  const CityMesh city = MakeCity();
+  BuildTerrainFromTriangles(g_simulator, city.positions.data(), city.VertexCount(), city.corners.data(),
+                            city.TriangleCount());
+  for (int i = 0; i < kRaceCarCount; ++i) {
+    neV3 p = g_cars[i].body->GetPos();
+    p[1] = 1.0f;
+    g_cars[i].body->SetPos(p);
+    g_cars[i].body->SetVelocity(neV3::Make(kCarSpeed, 0, 0));
+    g_cars[i].body->AddController(&g_suspension, 0);
+  }
+  for (int k = 0; k < kCityCarCount; ++k) {
+    g_cityCars[k].body->SetPos(neV3::Make(-400.0f + 60.0f * static_cast<float>(k), 1.0f, k % 2 ? 5.5f : -5.5f));
+    g_cityCars[k].body->AddController(&g_suspension, 0);
+  }
+  g_streetObjectCount = 30;
+  for (int n = 0; n < 30; ++n) {
+    const float x = kStartX + 40.0f + 12.0f * static_cast<float>(n);
+    StreetObjectBody(g_simulator, n, neV3::Make(x, 0, n % 2 ? 8.5f : -8.5f), n % 3 == 0);
+  }
+  g_previousPhysicsStep = 0;
+  g_stepSeconds = 1.0f / 60.0f;
+  g_timeScale = 100.0f / 60.0f;
+}
+
+// Cars that reach the end of the street start again at its beginning.
+void KeepCarsOnTheStreet() {
+  for (int i = 0; i < kRaceCarCount; ++i) {
+    neV3 p = g_cars[i].body->GetPos();
+    if (p[0] < kEndX && p[1] > -5.0f) continue;
+    p[0] = kStartX;
+    p[1] = 1.0f;
+    g_cars[i].body->SetPos(p);
+    g_cars[i].body->SetVelocity(neV3::Make(kCarSpeed, 0, 0));
+    g_cars[i].body->SetAngularMomentum(neV3::Make(0, 0, 0));
+  }
+}
+
+void StepPhysicsOnACity(benchmark::State& state) {
+  SetUpRace();
+  for (int i = 0; i < 120; ++i) StepPhysics();  // let the contacts form
+  std::vector<double> samples;
+  samples.reserve(static_cast<std::size_t>(state.max_iterations));
+  for (auto _ : state) {
+    KeepCarsOnTheStreet();
+    const auto start = std::chrono::steady_clock::now();
+    StepPhysics();
+    const auto end = std::chrono::steady_clock::now();
+    samples.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+  }
+  std::sort(samples.begin(), samples.end());
+  state.counters["median_ms"] = samples[samples.size() / 2];
+  state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+  state.counters["triangles"] = g_simulator->GetTerrainTriangleCount();
+  neSimulator::DestroySimulator(g_simulator);
+  g_simulator = nullptr;
+}
+BENCHMARK(StepPhysicsOnACity)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

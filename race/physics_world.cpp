@@ -174,8 +174,7 @@ void BuildTerrainMesh(neSimulator* world) {
     positions.reserve(model->vertices.size() * 3);
     for (const ModelVertex& v : model->vertices) positions.insert(positions.end(), v.position, v.position + 3);
     corners.reserve(model->triangles.size() * 3);
-    for (const ModelTriangle& t : model->triangles)
-      corners.insert(corners.end(), t.vertexIndices, t.vertexIndices + 3);
+    for (const ModelTriangle& t : model->triangles) corners.insert(corners.end(), t.vertexIndices, t.vertexIndices + 3);
   }
   BuildTerrainFromTriangles(world, positions.data(), static_cast<s32>(positions.size() / 3), corners.data(),
                             static_cast<s32>(corners.size() / 3));

@@ -1,5 +1,6 @@
 #include "race/physics_world.h"
 
+#include <AL/al.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,8 @@
 #include "core/frame_loop.h"
 #include "core/program_entry.h"
 #include "core/save_files.h"
+#include "core/sound_bank.h"
+#include "core/sound_test_support.h"
 #include "net/lan.h"
 #include "race/car.h"
 #include "race/city_traffic.h"
@@ -324,6 +327,72 @@ TEST_F(CollisionRules, AStreetObjectHitTwiceInsideItsRearmTimePlaysOneImpactSoun
   // A body whose number names no placed object is ignored.
   part->SetUserData(9990);
   Hit(Contact(Player(), kCorner, part, kObject, 4));
+  g_streetObjectCount = 0;
+}
+
+// The sounds themselves, on OpenAL Soft's null output: long looping tones stand in for the bank.
+class CollisionSounds : public CollisionRules {
+ protected:
+  void SetUp() override {
+    CollisionRules::SetUp();
+    ASSERT_TRUE(OpenSoundDevice());
+    const std::string tone = folder_.File("tone.wav");
+    ASSERT_TRUE(WriteWavFile(tone, sound_test::Tone(22050 * 20)));
+    for (SoundSource* s : Sounds()) s->Load(tone.c_str(), true);
+    g_settings.soundOn = 1;
+  }
+  void TearDown() override {
+    for (SoundSource* s : Sounds()) s->Release();
+    CloseSoundDevice();
+    g_settings.soundOn = 0;
+    CollisionRules::TearDown();
+  }
+  static std::vector<SoundSource*> Sounds() {
+    std::vector<SoundSource*> all = {&g_sndCr[0], &g_sndCr[1]};
+    for (auto& row : g_sndCrashBank)
+      for (SoundSource& s : row) all.push_back(&s);
+    return all;
+  }
+  sound_test::TempFolder folder_;
+};
+
+TEST_F(CollisionSounds, TheLightCrashTakesItsGainFromTheSpeedAndPlaysAtTheCar) {
+  struct Case {
+    float speed, gain;
+    int sound;
+  } cases[] = {{3, 0.3f, 0}, {9.5f, 0.95f, 0}, {12, 1.0f, 0}, {20, 0.25f, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    g_sndCr[0].Stop();
+    g_sndCr[1].Stop();
+    g_sndCr[1].SetGain(0.25f);  // the heavy crash keeps the gain it has
+    g_cars[0].crashCooldown = 3.0f;
+    Player()->SetPos(V(7, 8, 9));
+    Hit(Contact(Player(), kBody, nullptr, kDefault, c.speed));
+    const SoundSource& played = g_sndCr[c.sound];
+    EXPECT_EQ(sound_test::SourceInt(played.source, AL_SOURCE_STATE), AL_PLAYING);
+    EXPECT_NE(sound_test::SourceInt(g_sndCr[1 - c.sound].source, AL_SOURCE_STATE), AL_PLAYING);
+    EXPECT_NEAR(sound_test::SourceFloat(played.source, AL_GAIN), c.gain, 1e-5f);
+    ALfloat p[3] = {};
+    alGetSource3f(played.source, AL_POSITION, &p[0], &p[1], &p[2]);
+    EXPECT_EQ(p[0], 7.0f);
+    EXPECT_EQ(p[2], 9.0f);
+  }
+}
+
+TEST_F(CollisionSounds, AStreetObjectFindsNoFreeCrashSoundWhenAllTwelvePicksArePlaying) {
+  for (auto& row : g_impactSounds)
+    for (ImpactSound& s : row) s = ImpactSound{};
+  for (int r = 1; r <= 2; ++r)
+    for (SoundSource& s : g_sndCrashBank[r]) s.Play();
+  g_streetObjectCount = 1;
+  g_streetObjects[0].soundTimer = 10.0f;
+  neRigidBody* part = g_simulator->CreateRigidBody();
+  part->SetUserData(0);
+  Hit(Contact(Player(), kCorner, part, kObject, 4));
+  for (auto& row : g_impactSounds)
+    for (const ImpactSound& s : row) EXPECT_EQ(s.active, 0);
+  EXPECT_EQ(g_streetObjects[0].soundTimer, 10.0f);
   g_streetObjectCount = 0;
 }
 

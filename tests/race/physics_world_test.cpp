@@ -396,4 +396,35 @@ TEST_F(CollisionSounds, AStreetObjectFindsNoFreeCrashSoundWhenAllTwelvePicksAreP
   g_streetObjectCount = 0;
 }
 
+TEST_F(PhysicsWorld, TheLoopingRaceSoundsStartSilentAndTheCityEngineOnlyWithCityCars) {
+  ASSERT_TRUE(OpenSoundDevice());
+  sound_test::TempFolder folder;
+  const std::string tone = folder.File("tone.wav");
+  ASSERT_TRUE(WriteWavFile(tone, sound_test::Tone(22050)));
+  std::vector<SoundSource*> started = {&g_sndWind, &g_sndFriction, &g_sndAmbient};
+  for (SoundSource& s : g_sndEngine) started.push_back(&s);
+  for (SoundSource& s : g_sndRivalEngine) started.push_back(&s);
+  for (SoundSource& s : g_sndSt) started.push_back(&s);
+  for (SoundSource* s : started) s->Load(tone.c_str(), true);
+  g_sndCityEngine.Load(tone.c_str(), true);
+  g_settings.soundOn = 1;
+  for (int traffic : {0, 1}) {
+    SCOPED_TRACE(traffic);
+    for (SoundSource* s : started) s->Stop();
+    g_sndCityEngine.Stop();
+    g_settings.cityTraffic = traffic;
+    g_extraVehicleCount = 2 * traffic;
+    InitPhysics();
+    for (SoundSource* s : started) {
+      EXPECT_EQ(sound_test::SourceInt(s->source, AL_SOURCE_STATE), AL_PLAYING);
+      EXPECT_EQ(sound_test::SourceFloat(s->source, AL_GAIN), 0.0f);
+    }
+    EXPECT_EQ(sound_test::SourceInt(g_sndCityEngine.source, AL_SOURCE_STATE) == AL_PLAYING, traffic > 0);
+  }
+  for (SoundSource* s : started) s->Release();
+  g_sndCityEngine.Release();
+  CloseSoundDevice();
+  g_settings.soundOn = 0;
+}
+
 }  // namespace

@@ -20,6 +20,7 @@ struct BodyRecord : neRigidBody {
   std::unique_ptr<btCompoundShape> compound;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
   std::vector<neGeometry*> childGeometry;  // compound child index -> geometry
+  bool direct = false;                     // one geometry at the body origin: its shape is the body's, with no compound
   std::unique_ptr<btRigidBody> body;
 
   std::vector<std::unique_ptr<neGeometry>> geometries;
@@ -58,6 +59,19 @@ class TableDispatcher : public btCollisionDispatcher {
   SimulatorRecord* simulator_;
 };
 
+// Bullet's world, told that the bounding boxes are current when a step starts: Advance refreshes
+// them for the sensors right before, and nothing moves in between.
+class LayerWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void performDiscreteCollisionDetection() override {
+    computeOverlappingPairs();
+    if (btDispatcher* dispatcher = getDispatcher())
+      dispatcher->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(), getDispatchInfo(),
+                                            dispatcher);
+  }
+};
+
 struct Material {
   f32 friction = 0.5f;
   f32 restitution = 0.4f;
@@ -71,7 +85,7 @@ struct SimulatorRecord : neSimulator {
   TableDispatcher dispatcher{&configuration, this};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  LayerWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
   btVector3 gravity{0, 0, 0};
   Material materials[256];

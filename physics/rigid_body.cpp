@@ -174,7 +174,11 @@ void neRigidBody::UpdateBoundingInfo() {
     btBroadphaseProxy* proxy = b.body->getBroadphaseHandle();
     b.simulator->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &b.simulator->dispatcher);
   }
-  b.body->setCollisionShape(compound.get());
+  // A lone shape at the origin needs no compound around it, which saves a layer of work in every
+  // contact test: most street-object bodies are one box.
+  const bool direct = shapes.size() == 1 && compound->getChildTransform(0) == btTransform::getIdentity();
+  b.body->setCollisionShape(direct ? shapes[0].get() : compound.get());
+  b.direct = direct;
   if (b.inWorld) b.simulator->world.updateSingleAabb(b.body.get());
   b.compound = std::move(compound);
   b.childShapes = std::move(shapes);

@@ -32,8 +32,9 @@ s32 CollisionIdOf(const btCollisionObject* object) {
   return b ? b->collisionId : -1;
 }
 
-// The geometry behind a compound child index, or null.
+// The geometry behind a compound child index, or null. A body without a compound reports no index.
 neGeometry* ChildGeometry(const BodyRecord& b, int index) {
+  if (b.direct) return b.childGeometry.empty() ? nullptr : b.childGeometry[0];
   if (index < 0 || static_cast<std::size_t>(index) >= b.childGeometry.size()) return nullptr;
   return b.childGeometry[static_cast<std::size_t>(index)];
 }

@@ -57,6 +57,11 @@ class ModelBase {
   // joined path over 259 characters, gives 0. Needs a current GL context.
   void LoadTextures(const char* folder);
 
+  // Fills both per-corner arrays (below) with a tangent and a binormal for every corner of every
+  // group's triangles, from the positions and the in-memory (s, t), each orthogonalised to its
+  // corner normal. Triangles whose (s, t) lie on one line get frames that are not finite numbers.
+  void ComputeTangents();
+
   // Fills g_streetLights (core/model_drawing.h) from this light model: one light at 0.33333 times
   // the corner sum of each triangle of group 0, at most 800; no group 0 gives no lights.
   void ExtractLightPositions();

@@ -12,7 +12,7 @@ rm -rf "$work"
 mkdir -p "$work"
 "$bin/make_fuzz_corpus" "$work/corpus"
 
-readers=(tga bmp sbm race_path optica font_widths)
+readers=(tga bmp sbm race_path optica font_widths quad_cells)
 pids=()
 for reader in "${readers[@]}"; do
   mkdir -p "$work/$reader"

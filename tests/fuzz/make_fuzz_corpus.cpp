@@ -8,7 +8,9 @@
 #include "core/data_files.h"
 #include "core/sbm_model.h"
 #include "core/tga_image.h"
+#include "core/world_quadtree.h"
 #include "platform/bmp_image.h"
+#include "platform/file_bytes.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path root = argv[1];
-  for (const char* reader : {"tga", "bmp", "sbm", "race_path", "optica", "font_widths"})
+  for (const char* reader : {"tga", "bmp", "sbm", "race_path", "optica", "font_widths", "quad_cells"})
     std::filesystem::create_directories(root / reader);
   const auto at = [&](const char* reader, const char* name) { return (root / reader / name).string(); };
   bool ok = true;
@@ -77,6 +79,21 @@ int main(int argc, char** argv) {
   FontWidths widths;
   for (int i = 0; i < kFontGlyphCount; ++i) widths[i] = 0.3f + 0.002f * static_cast<float>(i);
   ok &= WriteFontWidths(at("font_widths", "font.ini"), widths);
+
+  // Two cells with group counts 1, 2, 0, 0, 1 (the five leading bytes the target reads first).
+  std::vector<QuadCell> cells(2);
+  const WorldGroupCounts groups = {1, 2, 0, 0, 1};
+  for (QuadCell& c : cells)
+    for (int m = 0; m < kWorldLayerCount; ++m) c.lists[static_cast<std::size_t>(m)].resize(static_cast<std::size_t>(groups[static_cast<std::size_t>(m)]));
+  CellTriangle triangle;
+  triangle.positions[1][0] = 1.0f;
+  triangle.positions[2][2] = 1.0f;
+  cells[0].lists[1][1].triangles = {triangle, triangle};
+  cells[1].lists[4][0].triangles = {triangle};
+  std::vector<std::uint8_t> cellFile = {1, 2, 0, 0, 1};
+  const std::vector<std::uint8_t> encoded = EncodeQuadCells(cells);
+  cellFile.insert(cellFile.end(), encoded.begin(), encoded.end());
+  ok &= WriteFileBytes(at("quad_cells", "two.qt"), cellFile);
 
   if (!ok) std::fprintf(stderr, "make_fuzz_corpus: a file could not be written\n");
   return ok ? 0 : 1;

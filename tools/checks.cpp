@@ -3,6 +3,8 @@
 // Index: [SECTION] file list · [SECTION] sounds · [SECTION] textures · [SECTION] tables · [SECTION] entry
 #include "tools/checks.h"
 
+#include "tools/checks_world.h"
+
 #include <AL/alut.h>
 
 #include "core/data_files.h"
@@ -240,6 +242,7 @@ std::vector<std::string> ExpectedFiles() {
   for (const std::string& s : SoundFiles()) files.push_back(s);
   files.push_back("music/menu.wav");
   for (int i = 1; i <= 4; ++i) files.push_back("music/" + std::to_string(i) + ".wav");
+  AppendWorldFiles(files);
   return files;
 }
 
@@ -259,5 +262,6 @@ std::vector<std::string> CheckDataFolder(const std::string& baseDir) {
   OpticaTable table = {};
   if (ReadAll(baseDir + "/optica.ini", optica) && (optica.size() != kOpticaFileSize || !DecodeOptica(optica, table)))
     problems.push_back("optica.ini: " + std::to_string(optica.size()) + " bytes, must be 864");
+  CheckWorldFolder(baseDir, problems);
   return problems;
 }

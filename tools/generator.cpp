@@ -12,9 +12,12 @@
 
 JobList AllJobs() {
   JobList jobs;
+  AddWorldJobs(jobs);
   AddMusicJobs(jobs);
   AddSoundJobs(jobs);
   AddSkyTextureJobs(jobs);
+  AddCityTextureJobs(jobs);
+  AddGarageJobs(jobs);
   AddMenuTextureJobs(jobs);
   AddHudTextureJobs(jobs);
   AddEffectTextureJobs(jobs);

@@ -45,6 +45,9 @@ void AddEffectTextureJobs(JobList& jobs);  // tools/textures_effects.cpp
 void AddHudTextureJobs(JobList& jobs);     // tools/textures_hud.cpp
 void AddMenuTextureJobs(JobList& jobs);    // tools/textures_menu.cpp
 void AddSkyTextureJobs(JobList& jobs);     // tools/textures_sky.cpp
+void AddCityTextureJobs(JobList& jobs);    // tools/city_textures.cpp
+void AddWorldJobs(JobList& jobs);          // tools/world_jobs.cpp
+void AddGarageJobs(JobList& jobs);         // tools/garage.cpp
 
 // Every job of the generator, the slow ones first.
 JobList AllJobs();

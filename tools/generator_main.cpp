@@ -1,6 +1,9 @@
 // marrowgate-datagen: writes every generated file of the data folder, then checks the folder with
 // the game's own readers.
 //   marrowgate-datagen [--out DIR] [--stamp FILE] [--preview FILE.png] [--threads N] [--check-only]
+//                      [--city-views DIR] [--city-figures]
+// --city-views writes the city's review pictures (map, routes, street-level views) and stops;
+// --city-figures prints the city's triangle, light and object counts after the checks.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,13 +12,15 @@
 #include <string>
 
 #include "tools/checks.h"
+#include "tools/checks_world.h"
 #include "tools/generator.h"
 #include "tools/type_faces.h"
+#include "tools/world_preview.h"
 
 int main(int argc, char** argv) {
-  std::string out = "base", stamp, preview;
+  std::string out = "base", stamp, preview, cityViews;
   int threads = 0;
-  bool checkOnly = false;
+  bool checkOnly = false, cityFigures = false;
   std::string manifest;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -25,11 +30,24 @@ int main(int argc, char** argv) {
     else if (arg == "--preview" && hasValue) preview = argv[++i];
     else if (arg == "--threads" && hasValue) threads = std::atoi(argv[++i]);
     else if (arg == "--check-only") checkOnly = true;
+    else if (arg == "--city-views" && hasValue) cityViews = argv[++i];
+    else if (arg == "--city-figures") cityFigures = true;
     else {
-      std::fprintf(stderr, "usage: %s [--out DIR] [--stamp FILE] [--preview FILE.png] [--threads N] [--check-only]\n",
+      std::fprintf(stderr,
+                   "usage: %s [--out DIR] [--stamp FILE] [--preview FILE.png] [--threads N] [--check-only] "
+                   "[--city-views DIR] [--city-figures]\n",
                    argv[0]);
       return 2;
     }
+  }
+
+  if (!cityViews.empty()) {
+    std::string error;
+    if (!WriteCityViews(cityViews, &error)) {
+      std::fprintf(stderr, "datagen: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
   }
 
   if (!checkOnly) {
@@ -71,6 +89,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> problems = CheckDataFolder(out);
   for (const std::string& p : problems) std::fprintf(stderr, "datagen check: %s\n", p.c_str());
   if (!problems.empty()) return 1;
+  WorldFigures figures;
+  if (cityFigures && MeasureWorld(out, &figures)) std::printf("datagen: %s\n", DescribeWorld(figures).c_str());
   // The manifest is the build's stamp: written only once the folder has passed its checks.
   if (!stamp.empty() && !manifest.empty()) {
     std::ofstream s(stamp, std::ios::binary);

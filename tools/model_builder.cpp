@@ -55,14 +55,15 @@ void ModelBuilder::UseGroup(int group) { group_ = group; }
 
 std::uint32_t ModelBuilder::Vertex(Vec3 p) {
   const auto key = std::make_tuple(p.x, p.y, p.z);
-  if (auto it = vertexIndex_.find(key); it != vertexIndex_.end()) return it->second;
+  if (shareVertices_)
+    if (auto it = vertexIndex_.find(key); it != vertexIndex_.end()) return it->second;
   ModelVertex v;
   v.position[0] = p.x;
   v.position[1] = p.y;
   v.position[2] = p.z;
   model_.vertices.push_back(v);
   const auto index = static_cast<std::uint32_t>(model_.vertices.size() - 1);
-  vertexIndex_.emplace(key, index);
+  if (shareVertices_) vertexIndex_.emplace(key, index);
   return index;
 }
 

@@ -79,6 +79,10 @@ class ModelBuilder {
   void AddCylinder(Vec3 base, int axisOf, float radius, float length, int segments, const UvRect& side,
                    const UvRect* cap);
 
+  // Whether corners at the same position share one vertex (the default). Large models that are
+  // never written as .sbm files (the world's cell geometry) skip the sharing.
+  void SetSharedVertices(bool share) { shareVertices_ = share; }
+
   std::size_t VertexCount() const { return model_.vertices.size(); }
   std::size_t TriangleCount() const { return model_.triangles.size(); }
   // The model built so far; valid for EncodeSbm when the counts fit the format.
@@ -92,5 +96,6 @@ class ModelBuilder {
   SbmModel model_;
   Placement placement_;
   int group_ = -1;
+  bool shareVertices_ = true;
   std::map<std::tuple<float, float, float>, std::uint32_t> vertexIndex_;
 };

@@ -69,6 +69,19 @@ CellTriangle Piece(const Corner& a, const Corner& b, const Corner& c) {
   return t;
 }
 
+// A piece lying in one plane x = const (or z = const) is in the closed square of the cells on
+// both sides of a border; it belongs to the one whose half-open span [lo, hi) holds it (the last
+// cell's span includes the world's edge).
+bool OwnsFlatPiece(const std::vector<Corner>& piece, int axis, float lo, float hi, int index) {
+  float a = piece[0].p[axis], b = a;
+  for (const Corner& c : piece) {
+    a = std::min(a, c.p[axis]);
+    b = std::max(b, c.p[axis]);
+  }
+  if (b > a) return true;
+  return a >= lo && (a < hi || index == kQuadCellsPerSide - 1);
+}
+
 }  // namespace
 
 void BinTriangle(const ModelBase& model, const ModelTriangle& t, int layer, int group, std::vector<QuadCell>& cells) {
@@ -85,17 +98,17 @@ void BinTriangle(const ModelBase& model, const ModelTriangle& t, int layer, int 
     poly[static_cast<std::size_t>(k)].s = t.s[k];
     poly[static_cast<std::size_t>(k)].t = t.t[k];
   }
-  // Columns and rows are half-open, so a face lying on a border belongs to the cell above it.
-  const int c0 = QuadColumnOf(lo[0]), c1 = QuadColumnOf(hi[0]);
-  const int r0 = QuadColumnOf(lo[2]), r1 = QuadColumnOf(hi[2]);
+  // One cell more on each side than the corners' cells: the clipping decides, with exact bounds.
+  const int c0 = std::max(0, QuadColumnOf(lo[0]) - 1), c1 = std::min(kQuadCellsPerSide - 1, QuadColumnOf(hi[0]) + 1);
+  const int r0 = std::max(0, QuadColumnOf(lo[2]) - 1), r1 = std::min(kQuadCellsPerSide - 1, QuadColumnOf(hi[2]) + 1);
   for (int c = c0; c <= c1; ++c) {
     const float x0 = -kQuadHalfSize + kCell * static_cast<float>(c), x1 = x0 + kCell;
     const std::vector<Corner> column = Clip(Clip(poly, 0, x0, true), 0, x1, false);
-    if (column.size() < 3) continue;
+    if (column.size() < 3 || !OwnsFlatPiece(column, 0, x0, x1, c)) continue;
     for (int r = r0; r <= r1; ++r) {
       const float z0 = -kQuadHalfSize + kCell * static_cast<float>(r), z1 = z0 + kCell;
       const std::vector<Corner> piece = Clip(Clip(column, 2, z0, true), 2, z1, false);
-      if (piece.size() < 3) continue;
+      if (piece.size() < 3 || !OwnsFlatPiece(piece, 2, z0, z1, r)) continue;
       std::vector<CellTriangle>& list =
           cells[static_cast<std::size_t>(QuadLeafIndex(c, r))].lists[static_cast<std::size_t>(layer)][static_cast<std::size_t>(group)]
               .triangles;

@@ -72,13 +72,14 @@ std::unique_ptr<World> LoadWorldFiles(const std::string& base, std::vector<std::
   if (!w->ok) return w;
   std::vector<std::uint8_t> qt;
   if (!ReadAll(models + "qt.qt", qt)) {
-    fail("world/models/qt.qt: missing");
+    problems.push_back("world/models/qt.qt: missing");
     return w;
   }
   w->cellFileBytes = qt.size();
   const WorldGroupCounts groups =
       GroupCountsOf({&w->layers[0], &w->layers[1], &w->layers[2], &w->layers[3], &w->layers[4]});
-  if (!DecodeQuadCells(qt, groups, &w->cells)) fail("world/models/qt.qt: out of step with the five world models");
+  // A cell file out of step is reported; the other files are still checked.
+  if (!DecodeQuadCells(qt, groups, &w->cells)) problems.push_back("world/models/qt.qt: out of step with the five world models");
   return w;
 }
 
@@ -355,7 +356,7 @@ void AppendWorldFiles(std::vector<std::string>& files) {
 void CheckWorldFolder(const std::string& baseDir, std::vector<std::string>& problems) {
   const std::unique_ptr<World> w = LoadWorldFiles(baseDir, problems);
   if (w->ok) {
-    CheckCells(*w, problems);
+    if (!w->cells.empty()) CheckCells(*w, problems);
     CheckModels(baseDir, *w, problems);
     const DownRay ground(w->physic);
     const std::vector<std::array<float, 3>> lights = LightTable(w->light);
@@ -374,7 +375,7 @@ void CheckWorldFolder(const std::string& baseDir, std::vector<std::string>& prob
       std::sort(key.begin(), key.end());
       if (!seen.insert(key).second) problems.push_back("world/races/" + std::to_string(t + 1) + ".ai: the same streets as another race");
     }
-    const std::size_t near = MostTrianglesNearPaths(*w);
+    const std::size_t near = w->cells.empty() ? 0 : MostTrianglesNearPaths(*w);
     if (near > 45000) problems.push_back("the city sends " + std::to_string(near) + " triangles near a path point, over 45000");
   }
   // The garage: every model reads and names pictures that are there.

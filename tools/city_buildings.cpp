@@ -33,6 +33,8 @@ struct Building {
   int front = 0;          // the face on the street: 0 faces -z, 1 +x, 2 +z, 3 -x; -1 none
   bool shops = false;     // a shop-front band on the front face
   float bayOffset = 0;    // facade s offset, whole bays
+  float shopOffset = 0;   // shop-front s offset, whole shops
+  int shopSet = 0;        // which of the two shop-front pictures
   bool details = true;    // roof clutter, signs and awnings
 };
 
@@ -46,7 +48,8 @@ void FaceEnds(const Rect& r, int f, float* lx, float* lz, float* rx, float* rz) 
   }
 }
 
-void FacadeWalls(WorldModels& w, const Rect& r, float y0, float y1, int style, int shopFace, float bayOffset) {
+void FacadeWalls(WorldModels& w, const Rect& r, float y0, float y1, int style, int shopFace, float bayOffset,
+                 float shopOffset = 0, int shopSet = 0) {
   WorldLayerModel& map = Layer(w, WorldLayer::MainMap);
   const std::string facade = "facade" + std::to_string(style);
   for (int f = 0; f < 4; ++f) {
@@ -56,9 +59,8 @@ void FacadeWalls(WorldModels& w, const Rect& r, float y0, float y1, int style, i
     const float s0 = bayOffset / kFacadeWidth, s1 = (bayOffset + len) / kFacadeWidth;
     float lower = y0;
     if (f == shopFace && y0 <= kGround + 1e-3f) {
-      map.Use("shops");
-      const float shop = std::floor(bayOffset / 8.0f) * 8.0f;
-      Wall(map.mesh, lx, lz, rx, rz, kGround, kUpperBase, shop / kShopsWidth, (shop + len) / kShopsWidth, 0, 1);
+      map.Use(shopSet == 0 ? "shops" : "shops2");
+      Wall(map.mesh, lx, lz, rx, rz, kGround, kUpperBase, shopOffset / kShopsWidth, (shopOffset + len) / kShopsWidth, 0, 1);
       lower = kUpperBase;
     }
     map.Use(facade);
@@ -157,13 +159,25 @@ void EmitBuilding(WorldModels& w, const Building& b, Rng& rng) {
     const float h1 = SnapHeight(h * rng.Range(0.45f, 0.65f));
     const float inset = rng.Range(3.0f, 5.0f);
     const Rect upper{r.x0 + inset, r.z0 + inset, r.x1 - inset, r.z1 - inset};
-    FacadeWalls(w, r, kGround, h1, b.style, b.shops ? b.front : -1, b.bayOffset);
+    FacadeWalls(w, r, kGround, h1, b.style, b.shops ? b.front : -1, b.bayOffset, b.shopOffset, b.shopSet);
     Roof(w, r, h1);
     FacadeWalls(w, upper, h1, h, b.style, -1, b.bayOffset);
     Roof(w, upper, h);
   } else {
-    FacadeWalls(w, r, kGround, h, b.style, b.shops ? b.front : -1, b.bayOffset);
+    FacadeWalls(w, r, kGround, h, b.style, b.shops ? b.front : -1, b.bayOffset, b.shopOffset, b.shopSet);
     Roof(w, r, h);
+    // Older fronts carry a cornice along the top.
+    if (b.front >= 0 && b.style <= 3 && h < 60) {
+      float lx, lz, rx, rz;
+      FaceEnds(r, b.front, &lx, &lz, &rx, &rz);
+      float nx, nz;
+      FaceNormal(b.front, &nx, &nz);
+      const Rect ledge{std::min(lx, rx) + std::min(0.0f, nx * 0.7f), std::min(lz, rz) + std::min(0.0f, nz * 0.7f),
+                       std::max(lx, rx) + std::max(0.0f, nx * 0.7f), std::max(lz, rz) + std::max(0.0f, nz * 0.7f)};
+      WorldLayerModel& map = Layer(w, WorldLayer::MainMap);
+      map.Use("stone");
+      SolidBox(map.mesh, ledge, h - 0.9f, h + 0.35f, {0.0f, 0.0f, 0.5f, 0.05f}, true);
+    }
   }
   if (b.details) Details(w, b, rng);
 }
@@ -202,6 +216,8 @@ void Lots(WorldModels& w, const Side& s, float a0, float a1, float maxDepth, flo
     b.front = s.front;
     b.shops = rng.Uniform() < 0.7f;
     b.bayOffset = 4.0f * static_cast<float>(rng.Below(8));
+    b.shopOffset = 8.0f * static_cast<float>(rng.Below(8));
+    b.shopSet = rng.Below(2);
     EmitBuilding(w, b, rng);
     a += width;
   }
@@ -231,6 +247,8 @@ void BlockBuildings(WorldModels& w, const CityUnit& u, Rng& rng, float heightCap
     c.front = s.front;
     c.shops = true;
     c.bayOffset = 4.0f * static_cast<float>(rng.Below(8));
+    c.shopOffset = 8.0f * static_cast<float>(rng.Below(8));
+    c.shopSet = rng.Below(2);
     EmitBuilding(w, c, rng);
     // The side's own lots run from this corner building to the next one.
     const int next = (k + 1) % 4;

@@ -52,7 +52,7 @@ void BuildWorldModels(const CityPlan& plan, WorldModels& w) {
   for (const char* key : {"road24", "road28", "road32", "crossing", "junction", "pavement"})
     map.materials.push_back(Plain(key));
   for (int f = 0; f < kFacadeStyles; ++f) map.materials.push_back(Plain("facade" + std::to_string(f)));
-  for (const char* key : {"shops", "roof", "courtyard", "grass", "plaza", "lamp", "wall", "stone", "water", "neon",
+  for (const char* key : {"shops", "shops2", "roof", "courtyard", "grass", "plaza", "lamp", "wall", "stone", "water", "neon",
                           "metal", "crown", "awning"})
     map.materials.push_back(Plain(key));
   OneGroupPerMaterial(map);

@@ -209,14 +209,14 @@ struct FacadeStyle {
 };
 
 const FacadeStyle kStyles[kFacadeStyles] = {
-    {Hex(0x6e3b2f), Hex(0x2a2622), Hex(0x141a26), 0.25f, 0.75f, 0.22f, 0.78f, 0.42f, 0, 1.0f, false},
-    {Hex(0x5a4636), Hex(0x3a3128), Hex(0x131822), 0.18f, 0.46f, 0.25f, 0.8f, 0.45f, 3, 0.8f, false},
-    {Hex(0x8c826c), Hex(0x4c453a), Hex(0x161b24), 0.28f, 0.72f, 0.14f, 0.86f, 0.38f, 0, 0.15f, false},
-    {Hex(0x7a7c7c), Hex(0x3c3e40), Hex(0x121822), 0.12f, 0.88f, 0.3f, 0.82f, 0.5f, 0, 0.0f, true},
-    {Hex(0x6c7078), Hex(0x2c3038), Hex(0x0f1826), 0.0f, 1.0f, 0.32f, 0.84f, 0.45f, 1, 0.0f, false},
-    {Hex(0x2e3c4a), Hex(0x1c2630), Hex(0x0e2030), 0.02f, 0.98f, 0.06f, 0.96f, 0.42f, 2, 0.0f, false},
-    {Hex(0x3c3f46), Hex(0x5a3228), Hex(0x10161e), 0.14f, 0.36f, 0.12f, 0.9f, 0.4f, 3, 0.0f, false},
-    {Hex(0x1c222c), Hex(0x12161c), Hex(0x0a1420), 0.02f, 0.98f, 0.04f, 0.98f, 0.3f, 2, 0.0f, false},
+    {Hex(0x5e3228), Hex(0x2a2622), Hex(0x141a26), 0.25f, 0.75f, 0.22f, 0.78f, 0.3f, 0, 1.0f, false},
+    {Hex(0x4c3c2e), Hex(0x3a3128), Hex(0x131822), 0.18f, 0.46f, 0.25f, 0.8f, 0.3f, 3, 0.8f, false},
+    {Hex(0x6c6454), Hex(0x3c362e), Hex(0x161b24), 0.28f, 0.72f, 0.14f, 0.86f, 0.27f, 0, 0.15f, false},
+    {Hex(0x5a5c5e), Hex(0x34363a), Hex(0x121822), 0.12f, 0.88f, 0.3f, 0.82f, 0.33f, 0, 0.0f, true},
+    {Hex(0x55595f), Hex(0x2c3038), Hex(0x0f1826), 0.0f, 1.0f, 0.32f, 0.84f, 0.32f, 1, 0.0f, false},
+    {Hex(0x2a3642), Hex(0x1c2630), Hex(0x0e2030), 0.02f, 0.98f, 0.06f, 0.96f, 0.3f, 2, 0.0f, false},
+    {Hex(0x34373d), Hex(0x5a3228), Hex(0x10161e), 0.14f, 0.36f, 0.12f, 0.9f, 0.28f, 3, 0.0f, false},
+    {Hex(0x1c222c), Hex(0x12161c), Hex(0x0a1420), 0.02f, 0.98f, 0.04f, 0.98f, 0.22f, 2, 0.0f, false},
 };
 
 Rgba LitColour(Rng& rng) {
@@ -285,8 +285,8 @@ Canvas FacadePicture(int style) {
           const float gy = (v - st.winY0) / (st.winY1 - st.winY0);
           float k2 = (0.55f + 0.45f * gy) * on;
           if (LatticeHash(k, floor, 4400u + static_cast<std::uint32_t>(style)) < 0.3f) k2 *= (gy > 0.6f ? 0.6f : 1.0f);
-          out = Shade(l, 0.55f + 0.45f * k2);
-          alpha = on > 0.8f ? 0.0f : 0.3f;
+          out = Shade(l, 0.35f + 0.4f * k2);
+          alpha = on > 0.85f ? 0.0f : (on > 0.7f ? 0.35f : 0.6f);
         } else {
           // Dark glass catching a little of the street.
           const float gy = (v - st.winY0) / (st.winY1 - st.winY0);
@@ -308,21 +308,23 @@ Canvas FacadePicture(int style) {
   return c;
 }
 
-const char* const kShopNames[8] = {"CAFE", "PIZZA", "BAR", "24H", "BOOKS", "NOODLES", "PHARMACY", "HOTEL"};
+const char* const kShopNames[2][8] = {{"CAFE", "PIZZA", "BAR", "24H", "BOOKS", "NOODLES", "PHARMACY", "HOTEL"},
+                                       {"MARKET", "SUSHI", "KEBAB", "LAUNDRY", "VIDEO", "PAWN", "TOBACCO", "LIQUOR"}};
 
 // Eight shops of 8 units across 1024 x 128 (5 units high): a lit sign band, a display window and
-// a door, some closed behind shutters.
-Canvas ShopsPicture() {
+// a door, some closed behind shutters, some dimly lit.
+Canvas ShopsPicture(int set) {
   const int w = 1024, h = 128, shop = 128;
   Canvas c = MakeCanvas(w, h);
-  Rng rng(4500);
+  Rng rng(4500u + 17u * static_cast<std::uint32_t>(set));
   const Rgba signColours[6] = {Hex(0xff3a6a), Hex(0x38d8ff), Hex(0xffc040), Hex(0x70ff80), Hex(0xff7a30), Hex(0xc070ff)};
   for (int s = 0; s < 8; ++s) {
-    const bool open = s != 3 && s != 6 ? rng.Uniform() < 0.85f : rng.Uniform() < 0.5f;
+    const bool open = rng.Uniform() < 0.72f;
+    const float dim = rng.Uniform() < 0.4f ? 0.45f : 0.0f;  // the display's alpha: lower glows more
     const Rgba sign = signColours[rng.Below(6)];
     const Rgba inside = LitColour(rng);
-    const Rgba wall = Shade(Hex(0x3a3430), 0.8f + 0.4f * rng.Uniform());
-    Mask text = CentredText(shop, 30, Typeface::CondensedBold, 22, shop / 2.0f, 15, kShopNames[s], 1);
+    const Rgba wall = Shade(Hex(0x2e2a28), 0.8f + 0.4f * rng.Uniform());
+    Mask text = CentredText(shop, 30, Typeface::CondensedBold, 22, shop / 2.0f, 15, kShopNames[set][s], 1);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < shop; ++x) {
         const float v = 1.0f - (y + 0.5f) / h;  // 0 at the pavement
@@ -341,13 +343,15 @@ Canvas ShopsPicture() {
           const bool door = u > 0.7f && u < 0.9f;
           if (!open) {
             const bool slat = (y % 6) < 1;
-            out = Shade(Hex(0x55575c), slat ? 0.6f : 0.9f + 0.1f * LatticeHash(x, y, 4600));
-          } else if (u < 0.065f + 0.01f || u > 0.935f - 0.01f || (door && (u < 0.71f || u > 0.89f))) {
+            out = Shade(Hex(0x45474c), slat ? 0.6f : 0.9f + 0.1f * LatticeHash(x, y, 4600));
+          } else if (u < 0.075f || u > 0.925f || (door && (u < 0.71f || u > 0.89f))) {
             out = Hex(0x202226);
           } else {
-            const float glow = 0.7f + 0.3f * v + 0.1f * LatticeHash(x / 8, y / 8, 4700 + s);
-            out = Shade(inside, glow * (door ? 0.8f : 1.0f));
-            alpha = 0.0f;
+            // Shelves and goods in the light: blocks of colour on a lit back wall.
+            const float shelf = (y % 22) < 3 ? 0.55f : 1.0f;
+            const float goods = 0.75f + 0.25f * LatticeHash(x / 6, y / 11, 4700 + s + 8 * set);
+            out = Shade(inside, (0.38f + 0.22f * v) * shelf * goods * (door ? 0.8f : 1.0f));
+            alpha = dim;
           }
         }
         c.At(s * shop + x, y) = WithAlpha(out, alpha);
@@ -642,7 +646,8 @@ void AddCityTextureJobs(JobList& jobs) {
   jobs.push_back({"city facades", [](JobResult& out) {
                     for (int f = 0; f < kFacadeStyles; ++f)
                       AddTga(out, Path("facade" + std::to_string(f) + ".tga"), FacadePicture(f), 32);
-                    AddTga(out, Path("shops.tga"), ShopsPicture(), 32);
+                    AddTga(out, Path("shops.tga"), ShopsPicture(0), 32);
+                    AddTga(out, Path("shops2.tga"), ShopsPicture(1), 32);
                   }});
   jobs.push_back({"city surfaces", [](JobResult& out) {
                     AddTga(out, Path("neon.tga"), NeonPicture(), 32);

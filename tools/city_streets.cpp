@@ -9,12 +9,15 @@
 
 #include "tools/city_models.h"
 #include "tools/city_shapes.h"
+#include "tools/race_routes.h"
 
 namespace {
 
 constexpr float kCollisionPiece = 48.0f;  // longest side of a collision floor piece
 constexpr float kPostCollisionHeight = 3.0f;
 constexpr float kPostWidth = 0.36f;
+constexpr float kGridReach = 13.0f;   // the start grid's cars reach this far along from point 0
+constexpr float kGridPiece = 100.0f;  // the collision piece under a grid
 
 WorldLayerModel& Layer(WorldModels& w, WorldLayer l) { return w.layers[static_cast<int>(l)]; }
 
@@ -24,10 +27,10 @@ std::string RoadKey(float width) {
   return "road24";
 }
 
-void CollisionFloor(WorldModels& w, CollisionGroup g, const Rect& r, float y) {
+void CollisionFloor(WorldModels& w, CollisionGroup g, const Rect& r, float y, float longest = kCollisionPiece) {
   w.physic.UseGroup(static_cast<int>(g));
-  const int nx = std::max(1, static_cast<int>(std::ceil(r.Width() / kCollisionPiece)));
-  const int nz = std::max(1, static_cast<int>(std::ceil(r.Depth() / kCollisionPiece)));
+  const int nx = std::max(1, static_cast<int>(std::ceil(r.Width() / longest)));
+  const int nz = std::max(1, static_cast<int>(std::ceil(r.Depth() / longest)));
   for (int a = 0; a < nx; ++a)
     for (int c = 0; c < nz; ++c) {
       const Rect piece{r.x0 + r.Width() * static_cast<float>(a) / static_cast<float>(nx),
@@ -76,7 +79,31 @@ void Carriageway(WorldModels& w, const Rect& r, bool alongZ, float width) {
               [=](float x, float z) { return Uv{across(x, z), (to - along(x, z)) / kCrossingLength}; });
   RoadSurface(w, key, span(from + kCrossingLength, to - kCrossingLength), kRoadY,
               [=](float x, float z) { return Uv{across(x, z), along(x, z) / kRoadRepeat}; });
-  CollisionFloor(w, CollisionGroup::Road, r, kRoadY);
+  // The collision floor. Where a race starts on this street, the cars of the grid stand inside
+  // one long triangle: a body resting on an edge between two triangles can be nudged sideways.
+  // A floor piece's diagonal runs from its low corner to its high one, so a grid near either end
+  // of a piece 100 long lies clear of it.
+  std::vector<std::pair<float, float>> grids;
+  const float centre = alongZ ? 0.5f * (r.x0 + r.x1) : 0.5f * (r.z0 + r.z1);
+  for (const RaceRoute& route : TheRaceRoutes()) {
+    const float x = route.points[0].position.X(), z = route.points[0].position.Z();
+    const float a = alongZ ? z : x, c = alongZ ? x : z;
+    if (std::fabs(c - centre) > 1.0f || a < from || a > to) continue;
+    const bool room = a - kGridReach + kGridPiece <= to;
+    const std::pair<float, float> piece = room ? std::pair{a - kGridReach, a - kGridReach + kGridPiece}
+                                               : std::pair{a + kGridReach - kGridPiece, a + kGridReach};
+    bool clear = piece.first >= from && piece.second <= to;
+    for (const auto& g : grids) clear = clear && (piece.second <= g.first || piece.first >= g.second);
+    if (clear) grids.push_back(piece);
+  }
+  std::sort(grids.begin(), grids.end());
+  float at = from;
+  for (const auto& g : grids) {
+    if (g.first > at) CollisionFloor(w, CollisionGroup::Road, span(at, g.first), kRoadY);
+    CollisionFloor(w, CollisionGroup::Road, span(g.first, g.second), kRoadY, kGridPiece);
+    at = g.second;
+  }
+  if (to > at) CollisionFloor(w, CollisionGroup::Road, span(at, to), kRoadY);
 }
 
 void Carriageways(const CityPlan& p, WorldModels& w) {

@@ -20,28 +20,14 @@
 #include "tools/city_models.h"
 #include "tools/generator.h"
 #include "tools/mesh_ray.h"
+#include "tools/world_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-// The world, race and garage files of one in-process run, by path.
-const std::map<std::string, Bytes>& Files() {
-  static const std::map<std::string, Bytes> files = [] {
-    JobList jobs;
-    AddWorldJobs(jobs);
-    AddCityTextureJobs(jobs);
-    AddGarageJobs(jobs);
-    std::map<std::string, Bytes> out;
-    for (const JobResult& r : RunJobs(jobs, 0)) {
-      EXPECT_TRUE(r.errors.empty());
-      for (const GeneratedFile& f : r.files) out[f.path] = f.bytes;
-    }
-    return out;
-  }();
-  return files;
-}
+const std::map<std::string, Bytes>& Files() { return WorldFiles(); }
 
 void Decode(const std::string& path, ModelBase* m) {
   ASSERT_TRUE(Files().count(path)) << path;

@@ -124,7 +124,7 @@ Canvas FittingPicture(bool normals) {
         c.At(x, y) = Colour(0.5f, 0.5f + 0.08f * brush, 1.0f);
       } else {
         const bool band = y > 96 && y < 104;
-        const float tone = 0.5f + 0.12f * brush;
+        const float tone = 0.3f + 0.08f * brush;
         c.At(x, y) = band ? Colour(0.2f, 0.75f, 1.0f) : Colour(tone, tone, tone * 1.04f);
       }
     }

@@ -113,7 +113,7 @@ Rgba ShadePixel(Program program, const Rgba& tex, Vec3 p, Vec3 n, const View& v,
 }
 
 void DrawTriangle(Frame& f, const View& v, const Vert (&tri)[3], Program program, const Canvas& tex, const Lights& l,
-                  float fade0, float fade1, const std::vector<Rgba>& sky) {
+                  float fade0, float fade1, const std::vector<Rgba>& sky, bool blend = false) {
   // Clip against the near plane in camera space.
   constexpr float kNear = 0.3f;
   std::vector<Vert> poly;
@@ -169,6 +169,11 @@ void DrawTriangle(Frame& f, const View& v, const Vert (&tri)[3], Program program
           const float fade = 1.0f - e * e * (3 - 2 * e);
           if (fade <= 0.0f) continue;
           c = Mix(sky[at], c, fade);
+        }
+        if (blend) {
+          // A see-through surface: laid over what is there by its picture's alpha, depth kept.
+          f.colour[at] = Mix(f.colour[at], c, Sample(tex, s, t).a);
+          continue;
         }
         f.depth[at] = z;
         f.colour[at] = c;
@@ -271,7 +276,9 @@ std::unique_ptr<CityScene> BuildCityScene() {
   return scene;
 }
 
-Canvas RenderStreetView(const CityScene& scene, Vec3 eye, Vec3 target, float fovDegrees, int width, int height) {
+namespace {
+
+View MakeView(Vec3 eye, Vec3 target, float fovDegrees, int width, int height) {
   View v;
   v.eye = eye;
   v.forward = Normalised(target - eye);
@@ -280,16 +287,99 @@ Canvas RenderStreetView(const CityScene& scene, Vec3 eye, Vec3 target, float fov
   v.focal = (height * 0.5f) / std::tan(fovDegrees * 0.5f * 3.14159265f / 180.0f);
   v.width = width;
   v.height = height;
-  Frame f{width, height, std::vector<float>(static_cast<std::size_t>(width) * height, 1e30f),
-          std::vector<Rgba>(static_cast<std::size_t>(width) * height)};
-  std::vector<Rgba> sky(f.colour.size());
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const Vec3 dir = v.forward * v.focal + v.right * (x + 0.5f - width * 0.5f) - v.up * (y + 0.5f - height * 0.5f);
+  return v;
+}
+
+// The sky behind everything, at the third of its pictures' brightness the sky box draws it.
+std::vector<Rgba> SkyPixels(const View& v) {
+  std::vector<Rgba> sky(static_cast<std::size_t>(v.width) * v.height);
+  for (int y = 0; y < v.height; ++y)
+    for (int x = 0; x < v.width; ++x) {
+      const Vec3 dir = v.forward * v.focal + v.right * (x + 0.5f - v.width * 0.5f) - v.up * (y + 0.5f - v.height * 0.5f);
       const Rgba s = NightSky(dir.x, dir.y, dir.z);
-      sky[static_cast<std::size_t>(y) * width + x] = Colour(s.r / 3, s.g / 3, s.b / 3);
+      sky[static_cast<std::size_t>(y) * v.width + x] = Colour(s.r / 3, s.g / 3, s.b / 3);
     }
-  f.colour = sky;
+  return sky;
+}
+
+void DrawModel(Frame& f, const View& v, const ModelBase& m, Program program, const std::map<std::string, Canvas>& textures,
+               const Lights& l, const std::vector<Rgba>& sky, bool blend = false, const Canvas* override = nullptr) {
+  for (const ModelGroup& g : m.groups) {
+    const Canvas* tex = override;
+    if (!tex && g.materialIndex >= 0) {
+      const auto found = textures.find(m.materials[static_cast<std::size_t>(g.materialIndex)].textureFile);
+      if (found != textures.end()) tex = &found->second;
+    }
+    if (!tex) continue;
+    for (std::int32_t index : g.triangleIndices) {
+      const ModelTriangle& t = m.triangles[static_cast<std::size_t>(index)];
+      Vert tri[3];
+      for (int c = 0; c < 3; ++c) {
+        const float* p = m.vertices[t.vertexIndices[c]].position;
+        const Vec3 w{p[0], p[1], p[2]};
+        const Vec3 d = w - v.eye;
+        tri[c] = {{Dot(d, v.right), Dot(d, v.up), Dot(d, v.forward)}, w, {t.normals[c][0], t.normals[c][1], t.normals[c][2]},
+                  t.s[c], t.t[c]};
+      }
+      DrawTriangle(f, v, tri, program, *tex, l, 0, 0, sky, blend);
+    }
+  }
+}
+
+}  // namespace
+
+Canvas RenderGarageView(Vec3 eye, Vec3 target, int width, int height) {
+  JobList jobs;
+  AddGarageJobs(jobs);
+  std::map<std::string, Canvas> textures;
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  for (JobResult& r : RunJobs(jobs, 1)) {
+    for (PreviewImage& p : r.previews) textures[p.name] = std::move(p.image);
+    for (GeneratedFile& g : r.files) files[g.path] = std::move(g.bytes);
+  }
+  SbmModel room, trees, ground, glass, fitting, lamps;
+  DecodeSbm(files["garage/garage.sbm"], &room);
+  DecodeSbm(files["garage/trees.sbm"], &trees);
+  DecodeSbm(files["garage/ground.sbm"], &ground);
+  DecodeSbm(files["garage/glass_garage.sbm"], &glass);
+  DecodeSbm(files["garage/special.sbm"], &fitting);
+  DecodeSbm(files["garage/light.sbm"], &lamps);
+  const View v = MakeView(eye, target, 25.0f, width, height);
+  Frame f{width, height, std::vector<float>(static_cast<std::size_t>(width) * height, 1e30f), SkyPixels(v)};
+  const std::vector<Rgba> sky = f.colour;
+  Lights l;
+  for (std::int32_t t : lamps.groups[0].triangleIndices) {
+    Vec3 sum{};
+    for (std::uint32_t c : lamps.triangles[static_cast<std::size_t>(t)].vertexIndices)
+      sum = sum + Vec3{lamps.vertices[c].position[0], lamps.vertices[c].position[1], lamps.vertices[c].position[2]};
+    if (l.count < 4) l.point[l.count++] = sum * 0.33333f;
+  }
+  l.headPos = {0, -10000, 0};
+  l.headDir = {0, 1, 0};
+  DrawModel(f, v, room, Program::Map, textures, l, sky);
+  DrawModel(f, v, fitting, Program::Road, textures, l, sky);
+  DrawModel(f, v, trees, Program::Trees, textures, l, sky);
+  // The first layer holds nothing below the floor: black where the mirror shows no car.
+  for (std::size_t i = 0; i < f.colour.size(); ++i)
+    if (f.depth[i] >= 1e29f) {
+      const int y = static_cast<int>(i) / width;
+      const int x = static_cast<int>(i) % width;
+      const Vec3 dir = v.forward * v.focal + v.right * (x + 0.5f - width * 0.5f) - v.up * (y + 0.5f - height * 0.5f);
+      if (dir.y < 0) f.colour[i] = Colour(0, 0, 0);
+    }
+  DrawModel(f, v, ground, Program::Road, textures, l, sky, true);
+  Canvas tint = MakeCanvas(4, 4, Colour(0.45f, 0.55f, 0.65f, 0.3f));
+  DrawModel(f, v, glass, Program::Map, textures, l, sky, true, &tint);
+  Canvas out = MakeCanvas(width, height);
+  out.pixels = f.colour;
+  Bloom(out);
+  return out;
+}
+
+Canvas RenderStreetView(const CityScene& scene, Vec3 eye, Vec3 target, float fovDegrees, int width, int height) {
+  const View v = MakeView(eye, target, fovDegrees, width, height);
+  Frame f{width, height, std::vector<float>(static_cast<std::size_t>(width) * height, 1e30f), SkyPixels(v)};
+  const std::vector<Rgba> sky = f.colour;
   Lights lights = NearestLights(scene, eye, v.forward);
   lights.headPos = eye + v.forward * 8.0f - Vec3{0, 1.2f, 0};
   lights.headDir = Normalised(v.forward + Vec3{0, -0.08f, 0});
@@ -455,6 +545,13 @@ bool WriteCityViews(const std::string& folder, std::string* error) {
     char name[64];
     std::snprintf(name, sizeof name, "view_%02d_%03d.png", s.track, s.point);
     if (!write(name, RenderStreetView(*scene, eye, target, 60.0f, 960, 540))) return false;
+  }
+  // The showroom behind the menus, from the main menu's and the car market's eye.
+  for (const auto& [name, yaw, pitch, distance] :
+       {std::tuple{"garage_main.png", 297.0f, 7.0f, 12.54f}, std::tuple{"garage_market.png", 212.0f, 13.0f, 16.0f}}) {
+    const float a = yaw * 3.14159265f / 180.0f, e = pitch * 3.14159265f / 180.0f;
+    const Vec3 eye{distance * std::cos(e) * std::cos(a), -0.85f + distance * std::sin(e), distance * std::cos(e) * std::sin(a)};
+    if (!write(name, RenderGarageView(eye, {0, -0.3f, 0}, 960, 540))) return false;
   }
   // The skyline from above the ring road.
   if (!write("view_skyline.png", RenderStreetView(*scene, {-1150, 70, 700}, {0, 40, -400}, 55.0f, 960, 540))) return false;

@@ -27,6 +27,8 @@ std::unique_ptr<CityScene> BuildCityScene();
 
 // The view from an eye toward a target, vertical field of view in degrees.
 Canvas RenderStreetView(const CityScene& scene, Vec3 eye, Vec3 target, float fovDegrees, int width, int height);
+// The showroom models as the garage scene draws them, without a car.
+Canvas RenderGarageView(Vec3 eye, Vec3 target, int width, int height);
 // The city from above, x to the right and +z up, with the routes drawn over it (all of them, or
 // only `only` (0-based) when it is 0 or more).
 Canvas RenderCityMap(const CityScene& scene, const std::vector<RaceRoute>& routes, int size, int only = -1);

@@ -461,8 +461,12 @@ Canvas RenderCityMap(const CityScene& scene, const std::vector<RaceRoute>& route
                                     w0 * ct.t[0] + w1 * ct.t[1] + w2 * ct.t[2]);
               if (ProgramOf(l) == Program::Trees && t.a < 0.5f) continue;
               top[at] = h;
-              const float lift = 0.8f + std::min(h, 200.0f) / 120.0f;
-              c.At(x, y) = Colour(std::min(1.0f, t.r * lift), std::min(1.0f, t.g * lift), std::min(1.0f, t.b * lift));
+              // Streets light, roofs shaded by their height, the rest as drawn.
+              Rgba shown = t;
+              if (l == static_cast<int>(WorldLayer::MainRoad)) shown = Scale(t, 2.2f);
+              if (h > 2.0f && ProgramOf(l) == Program::Map)
+                shown = Mix(Colour(0.16f, 0.12f, 0.1f), Colour(0.85f, 0.8f, 0.7f), std::min(1.0f, h / 160.0f));
+              c.At(x, y) = Colour(std::min(1.0f, shown.r), std::min(1.0f, shown.g), std::min(1.0f, shown.b));
             }
         }
     }
@@ -480,7 +484,7 @@ Canvas RenderCityMap(const CityScene& scene, const std::vector<RaceRoute>& route
       const PathPoint& b = p[(k + 1) % p.size()];
       const float ax = px(a.position.X()) + offset, ay = py(a.position.Z()) + offset;
       const float bx = px(b.position.X()) + offset, by = py(b.position.Z()) + offset;
-      const float width = only >= 0 ? 1.6f : 0.7f;
+      const float width = only >= 0 ? 2.2f : 0.9f;
       for (int y = static_cast<int>(std::min(ay, by) - 3); y <= static_cast<int>(std::max(ay, by) + 3); ++y)
         for (int x = static_cast<int>(std::min(ax, bx) - 3); x <= static_cast<int>(std::max(ax, bx) + 3); ++x) {
           if (x < 0 || y < 0 || x >= size || y >= size) continue;

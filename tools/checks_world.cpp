@@ -94,7 +94,6 @@ bool Finite(const float (&v)[3][3]) {
 bool Unit(const float (&v)[3]) { return std::fabs(std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) - 1.0f) < 1e-3f; }
 
 void CheckCells(const World& w, std::vector<std::string>& problems) {
-  std::vector<std::uint8_t> head(4);
   std::size_t triangles = 0;
   for (const QuadCell& c : w.cells)
     for (const auto& layer : c.lists)

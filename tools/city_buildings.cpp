@@ -26,6 +26,9 @@ float SnapHeight(float h) {
 
 // [SECTION] one building
 
+// The crown picture: stripes below, white light above, a red warning light in its upper right.
+const UvRect kBeacon{0.8f, 0.6f, 0.95f, 0.95f};
+
 struct Building {
   Rect foot;
   float height = 20;
@@ -91,14 +94,35 @@ void FaceNormal(int f, float* nx, float* nz) {
 void Details(WorldModels& w, const Building& b, Rng& rng) {
   WorldLayerModel& add = Layer(w, WorldLayer::AddMap);
   const Rect& r = b.foot;
+  const float cx = 0.5f * (r.x0 + r.x1), cz = 0.5f * (r.z0 + r.z1);
+  // A mast with a red warning light on the tall ones, seen from afar.
+  if (b.height > 90) {
+    WorldLayerModel& map = Layer(w, WorldLayer::MainMap);
+    const float top = std::min(b.height + rng.Range(8.0f, 22.0f), 246.0f);
+    map.Use("metal");
+    SolidBox(map.mesh, {cx - 0.25f, cz - 0.25f, cx + 0.25f, cz + 0.25f}, b.height, top, {0.1f, 0.1f, 0.2f, 0.9f});
+    map.Use("crown");
+    SolidBox(map.mesh, {cx - 0.5f, cz - 0.5f, cx + 0.5f, cz + 0.5f}, top, top + 1.0f, kBeacon);
+  }
+  // A water tank on legs on some of the middling roofs.
+  if (b.height > 18 && b.height < 50 && r.Width() > 14 && r.Depth() > 14 && rng.Uniform() < 0.12f) {
+    add.Use("metal");
+    const float tx = cx + rng.Range(-2.0f, 2.0f), tz = cz + rng.Range(-2.0f, 2.0f);
+    for (float dx : {-1.6f, 1.6f})
+      for (float dz : {-1.6f, 1.6f})
+        SolidBox(add.mesh, {tx + dx - 0.15f, tz + dz - 0.15f, tx + dx + 0.15f, tz + dz + 0.15f}, b.height, b.height + 3.0f,
+                 {0.1f, 0.1f, 0.2f, 0.9f});
+    const UvRect side{0.05f, 0.05f, 0.95f, 0.95f}, cap{0.2f, 0.2f, 0.8f, 0.8f};
+    add.mesh.AddCylinder({tx, b.height + 3.0f, tz}, 1, 2.2f, 4.0f, 10, side, &cap);
+  }
   // Roof clutter: plant boxes and a stair house.
   const int boxes = 1 + rng.Below(3);
   for (int k = 0; k < boxes; ++k) {
     const float sx = rng.Range(1.5f, 4.0f), sz = rng.Range(1.5f, 4.0f), sh = rng.Range(1.2f, 3.0f);
     if (r.Width() < sx + 4 || r.Depth() < sz + 4) break;
-    const float cx = rng.Range(r.x0 + 2 + sx / 2, r.x1 - 2 - sx / 2), cz = rng.Range(r.z0 + 2 + sz / 2, r.z1 - 2 - sz / 2);
+    const float bx = rng.Range(r.x0 + 2 + sx / 2, r.x1 - 2 - sx / 2), bz = rng.Range(r.z0 + 2 + sz / 2, r.z1 - 2 - sz / 2);
     add.Use(k == 0 ? "wall" : "metal");
-    SolidBox(add.mesh, {cx - sx / 2, cz - sz / 2, cx + sx / 2, cz + sz / 2}, b.height, b.height + sh,
+    SolidBox(add.mesh, {bx - sx / 2, bz - sz / 2, bx + sx / 2, bz + sz / 2}, b.height, b.height + sh,
              k == 0 ? UvRect{0, 0, 0.25f, 0.25f} : UvRect{0.05f, 0.05f, 0.95f, 0.95f});
   }
   if (b.front < 0) return;
@@ -344,7 +368,7 @@ void TowerPlaza(WorldModels& w, const CityUnit& u, Rng& rng) {
   map.Use("metal");
   SolidBox(map.mesh, square(1.2f), top + 12.0f, 247.0f, {0.1f, 0.1f, 0.2f, 0.9f});
   map.Use("crown");
-  SolidBox(map.mesh, square(0.9f), 247.0f, 249.0f, {0.55f, 0.55f, 0.95f, 0.95f});
+  SolidBox(map.mesh, square(0.9f), 247.0f, 249.0f, kBeacon);
 }
 
 // Two glass slabs joined by a bridge high up.
@@ -392,7 +416,7 @@ void Rotunda(WorldModels& w, const CityUnit& u, Rng& rng) {
     for (float ring : {0.3f, 0.55f, 0.8f, 1.0f})
       Wall(map.mesh, cx + (radius + 0.3f) * std::cos(a1), cz + (radius + 0.3f) * std::sin(a1),
            cx + (radius + 0.3f) * std::cos(a0), cz + (radius + 0.3f) * std::sin(a0), height * ring - 1.2f,
-           height * ring + (ring == 1.0f ? 2.0f : 0.0f), 0.55f, 0.95f, 0.55f, 0.95f);
+           height * ring + (ring == 1.0f ? 2.0f : 0.0f), 0.3f, 0.7f, 0.55f, 0.95f);
   }
   // The roof as a fan of triangles.
   map.Use("roof");

@@ -400,14 +400,18 @@ Canvas NeonPicture() {
   return c;
 }
 
-// Lit crowns of the landmarks: glowing stripes over dark metal below, plain light above.
+// Lit crowns of the landmarks: glowing stripes over dark metal below, plain light above, and in
+// the upper right quarter the red of the warning lights on the masts.
 Canvas CrownPicture() {
   const int size = 256;
   Canvas c = MakeCanvas(size, size);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const float t = 1.0f - (y + 0.5f) / size;
-      if (t >= 0.5f) {
+      if (t >= 0.5f && x >= size * 3 / 4) {
+        const float d = std::hypot((x + 0.5f) / size - 0.875f, t - 0.775f) / 0.15f;
+        c.At(x, y) = Colour(1.0f, 0.12f + 0.2f * std::max(0.0f, 1 - d), 0.08f, 0.0f);
+      } else if (t >= 0.5f) {
         const float k = 0.85f + 0.15f * std::sin(t * 40.0f);
         c.At(x, y) = Colour(1.0f * k, 0.93f * k, 0.8f * k, 0.0f);
       } else {

@@ -16,6 +16,8 @@ inline constexpr Resolution kResolutions[kResolutionCount] = {
     {1600, 1000}, {1600, 1200}, {1680, 1050}, {1920, 1080}, {1920, 1200}};
 
 inline constexpr int kKeyActionCount = 5;
+// The index of a driving-key binding in Settings::keyBindings.
+enum class KeyAction : std::int32_t { SteerLeft = 0, SteerRight = 1, Accel = 2, Brake = 3, Nitro = 4 };
 inline constexpr int kReservedSettingCount = 5;
 
 // The options. The initial values are what a new player gets (and what base/menu.inf holds):

@@ -11,10 +11,20 @@ inline constexpr unsigned short kLanPort = 2000;
 
 extern Shared<NetRole> g_netRole;
 
-// The host's record of the network game, as far as the race reads it.
+// The phase word of the packets.
+enum class NetPhase : std::int32_t { None = -1, RaceOver = 8 };
+
+// One car's record in the state packet, as far as the race writes it.
+struct NetCarRecord {
+  std::int32_t checkpointEvent = 0;  // 1 in the step the car reached its next checkpoint
+};
+
+// The host's record of the network game, as far as the race reads and writes it.
 struct NetStatePacket {
+  NetPhase phase = NetPhase::None;
   std::int32_t playerCount = 0;        // players in the roster
   std::int32_t remotePlayerCount = 0;  // opponent slots 1..n are driven by remote players
+  NetCarRecord cars[8];
 };
 extern NetStatePacket g_netState;
 

@@ -39,6 +39,9 @@ extern float g_carWheelBase[kCatalogueSize][2];
 extern float g_cityCarWheelBase[kCityCarKindCount][2];
 // Lamp points (x forward, y up, z to the side) of the city cars in their body frame, by kind.
 extern float g_cityCarLampOffsets[kCityCarLampRows][kCityCarLampPoints][3];
+// The acceleration rating (0..1) the next race is run with, written by the menus before it: the
+// engine power factor of every car in the race.
+extern float g_carRatingAccel;
 // Whole-number prices; entries not listed are 0.
 extern std::int32_t g_priceLists[kPriceListCount][kPriceListLength];
 

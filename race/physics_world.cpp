@@ -19,6 +19,7 @@
 #include "net/lan.h"
 #include "race/car.h"
 #include "race/city_traffic.h"
+#include "race/player_car.h"
 #include "race/race_camera.h"
 #include "race/street_objects.h"
 
@@ -114,6 +115,7 @@ void InitPhysics() {
     car.steer = 0;
     car.place = 4;
   }
+  ResetPlayerCarState();
 
   BuildTerrainMesh(world);
 

@@ -182,13 +182,16 @@ TEST_F(PhysicsWorld, TheStepTimeIsSmoothedCappedAndAlwaysSimulated) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.previous << " then " << c.step);
     EXPECT_NEAR(SmoothPhysicsStep(c.step, c.previous), c.expected, 1e-7f);
-    InitPhysics();  // no terrain: the cars fall freely
+    InitPhysics();  // no terrain: everything falls freely
+    // A plain body tells the world's time: the cars' own wheel step adds its resistances.
+    neRigidBody* probe = g_simulator->CreateRigidBody();
+    probe->SetPos(V(0, 50, 0));
     g_previousPhysicsStep = c.previous;
     g_stepSeconds = c.step;
     StepPhysics();
     EXPECT_NEAR(g_previousPhysicsStep, c.expected, 1e-7f);
     const float worldTime = 2.5f * std::min(c.expected, cap);
-    EXPECT_NEAR(g_cars[2].body->GetVelocity()[1], -9.81f * worldTime, 1e-4f);
+    EXPECT_NEAR(probe->GetVelocity()[1], -9.81f * worldTime, 1e-4f);
     TearDown();
   }
 }

@@ -1,6 +1,8 @@
-// One StepPhysics of a race on a city-sized terrain: four racing cars driving down a street, four
-// city cars on it, and 30 woken street-object bodies along the kerbs. Prints the median and the
-// 99th percentile of the step time (targets on the reference machine: 0.4 ms and 1.5 ms).
+// One StepPhysics of a race on a city-sized terrain: four racing cars on their own wheels driving
+// down a street (the player's with the throttle held, through its whole driver update and the
+// race rules), four city cars parked in the lanes, and 30 woken street-object bodies along the
+// kerbs, a third of them knocked over. Prints the median and the 99th percentile of the step time
+// (targets on the reference machine: 0.4 ms and 1.5 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 
 #include "core/data_files.h"
 #include "core/frame_loop.h"
+#include "core/main_window.h"
 #include "core/program_entry.h"
 #include "core/save_files.h"
 #include "net/lan.h"
@@ -18,6 +21,7 @@
 #include "race/city_traffic.h"
 #include "race/game_tables.h"
 #include "race/physics_world.h"
+#include "race/race_flow.h"
 #include "race/street_objects.h"
 
 namespace {
@@ -102,13 +106,15 @@ void StreetObjectBody(neSimulator* world, int id, neV3 pos, bool knocked) {
   b->GravityEnable(knocked);
   pos[1] = size[1] * 0.5f;
   b->SetPos(pos);
+  neM3 heading;
+  heading.RotateXYZ(neV3::Make(0, 0.37f * static_cast<float>(id), 0));
+  b->SetRotation(heading);
   g_streetObjects[id].soundTimer = 10.0f;
 }
 
-// Until the wheel step exists the cars' own controllers apply nothing, so the bench holds every
-// racing car and city car up on its four wheel sensors with plain springs and dampers, as the
-// wheels will: their bodies then ride clear of the road as they do in a race.
-struct Suspension : neRigidBodyControllerCallback {
+// The city cars' own wheel step is not written yet: until it is, the bench holds them up on their
+// four wheel sensors with plain springs and dampers, as their wheels will.
+struct CitySuspension : neRigidBodyControllerCallback {
   void RigidBodyControllerCallback(neRigidBodyController* controller, f32) override {
     neRigidBody* body = controller->GetRigidBody();
     const neT3 pose = body->GetTransform();
@@ -128,11 +134,26 @@ struct Suspension : neRigidBodyControllerCallback {
     controller->SetControllerTorque(torque);
   }
 };
-Suspension g_suspension;
+CitySuspension g_citySuspension;
 
 constexpr float kStartX = -600.0f;
 constexpr float kEndX = 600.0f;
 constexpr float kCarSpeed = 30.0f;
+
+constexpr float kPathSpacing = 7.0f;
+constexpr int kCheckpointEvery = 30;
+
+// The player's car starts its race again, as after a new race set-up.
+void RestartPlayerRace() {
+  Car& player = g_cars[0];
+  player.lap = 0;
+  player.nextCheckpoint = 0;
+  player.checkpointsPassed = 0;
+  player.pathIndex = 0;
+  player.pathPoint = 0;
+  player.pathFraction = 0;
+  player.progress = 0;
+}
 
 void SetUpRace() {
   InitGameTables();
@@ -141,10 +162,17 @@ void SetUpRace() {
   g_extraVehicleCount = 4;
   g_netRole = NetRole::Offline;
   g_streetObjectCount = 0;
-  // The cars drive along the street z = 0, lined up on the grid behind x = kStartX.
-  g_racePath[0].position = neV3::Make(kStartX + 20, 0, 0);
-  g_racePath[1].position = neV3::Make(kStartX + 30, 0, 0);
-  g_racePathLast = 1;
+  g_raceHeld = 0;
+  g_raceOver = 0;
+  g_carRatingAccel = 0.75f;
+  // The race path runs down the street z = 0, one point every 7 units, a checkpoint every 30;
+  // the cars line up on the grid behind point 0.
+  int last = 0;
+  for (float x = kStartX + 20; x < kEndX + 20; x += kPathSpacing, ++last) {
+    g_racePath[last].position = neV3::Make(x, 1.15f, 0);
+    g_racePath[last].kind = last % kCheckpointEvery == 0 ? 1 : 0;
+  }
+  g_racePathLast = last - 1;
   InitPhysics();
   const CityMesh city = MakeCity();
   BuildTerrainFromTriangles(g_simulator, city.positions.data(), city.VertexCount(), city.corners.data(),
@@ -154,16 +182,20 @@ void SetUpRace() {
     p[1] = 1.0f;
     g_cars[i].body->SetPos(p);
     g_cars[i].body->SetVelocity(neV3::Make(kCarSpeed, 0, 0));
-    g_cars[i].body->AddController(&g_suspension, 0);
+    // The computer drivers are not written yet either: the opponents keep a steady drive force.
+    if (i > 0) g_cars[i].driveForce = 90.0f;
   }
+  // The player drives with the throttle down.
+  g_keys[g_settings.keyBindings[static_cast<int>(KeyAction::Accel)]] = 1;
   for (int k = 0; k < kCityCarCount; ++k) {
-    g_cityCars[k].body->SetPos(neV3::Make(-400.0f + 60.0f * static_cast<float>(k), 1.0f, k % 2 ? 5.5f : -5.5f));
-    g_cityCars[k].body->AddController(&g_suspension, 0);
+    // Parked in the traffic lanes beside the racing line.
+    g_cityCars[k].body->SetPos(neV3::Make(-400.0f + 60.0f * static_cast<float>(k), 1.0f, k % 2 ? 6.5f : -6.5f));
+    g_cityCars[k].body->AddController(&g_citySuspension, 0);
   }
   g_streetObjectCount = 30;
   for (int n = 0; n < 30; ++n) {
     const float x = kStartX + 40.0f + 12.0f * static_cast<float>(n);
-    StreetObjectBody(g_simulator, n, neV3::Make(x, 0, n % 2 ? 8.5f : -8.5f), n % 3 == 0);
+    StreetObjectBody(g_simulator, n, neV3::Make(x, 0, n % 2 ? 9.0f : -9.0f), n % 3 == 0);
   }
   g_previousPhysicsStep = 0;
   g_stepSeconds = 1.0f / 60.0f;
@@ -177,9 +209,12 @@ void KeepCarsOnTheStreet() {
     if (p[0] < kEndX && p[1] > -5.0f) continue;
     p[0] = kStartX;
     p[1] = 1.0f;
+    p[2] = i % 2 ? -3.0f : 3.0f;
     g_cars[i].body->SetPos(p);
     g_cars[i].body->SetVelocity(neV3::Make(kCarSpeed, 0, 0));
     g_cars[i].body->SetAngularMomentum(neV3::Make(0, 0, 0));
+    g_cars[i].body->SetRotation(g_cars[i].startRotation);
+    if (i == 0) RestartPlayerRace();
   }
 }
 
@@ -196,6 +231,10 @@ void StepPhysicsOnACity(benchmark::State& state) {
     samples.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
   std::sort(samples.begin(), samples.end());
+  // What the player's car did: it should be in top gear at its top speed, upright.
+  state.counters["player_gear"] = g_cars[0].gear.Get();
+  state.counters["player_speed"] = g_cars[0].speed;
+  state.counters["player_upright"] = g_cars[0].body->GetRotationM3()[1][1];
   state.counters["median_ms"] = samples[samples.size() / 2];
   state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
   state.counters["triangles"] = g_simulator->GetTerrainTriangleCount();

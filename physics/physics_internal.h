@@ -41,6 +41,11 @@ struct BodyRecord : neRigidBody {
   bool cycled = false;  // switched off and on again since the last sync: re-enter
   bool queued = false;  // in the simulator's list of pending membership changes
 
+  // The pose at the last contact search, and whether the body has moved since the one before.
+  btTransform searchedPose = btTransform::getIdentity();
+  bool poseSearched = false;
+  bool movedSinceSearch = true;
+
   // Pose and velocities right before the current sub-step's Bullet step.
   btVector3 stepPosition{0, 0, 0};
   btVector3 stepVelocity{0, 0, 0};
@@ -54,6 +59,7 @@ class TableDispatcher : public btCollisionDispatcher {
       : btCollisionDispatcher(configuration), simulator_(simulator) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
   bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override;
+  const SimulatorRecord& Simulator() const { return *simulator_; }
 
  private:
   SimulatorRecord* simulator_;
@@ -92,6 +98,9 @@ struct SimulatorRecord : neSimulator {
   neCollisionTable table;
   neCollisionCallback* callback = nullptr;
   bool inCallback = false;  // a controller or collision callback is running
+  // Numbers of the current and the previous contact search (sub-step); 0 means none.
+  int search = 0;
+  int previousSearch = 0;
 
   std::vector<std::unique_ptr<BodyRecord>> bodies;  // creation order
   std::vector<BodyRecord*> worldBodies;             // bodies in the Bullet world, creation order
@@ -110,6 +119,8 @@ struct SimulatorRecord : neSimulator {
   void CastSensors();
   void RunControllers(f32 subStep);
   void DispatchCollisions(f32 subStep);
+  // Numbers the coming contact search and notes which bodies have moved since the last one.
+  void NoteSearchPoses();
 };
 
 struct neInternals {

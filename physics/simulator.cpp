@@ -39,6 +39,40 @@ neGeometry* ChildGeometry(const BodyRecord& b, int index) {
   return b.childGeometry[static_cast<std::size_t>(index)];
 }
 
+bool SamePose(const btTransform& a, const btTransform& b) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (a.getBasis()[r][c] != b.getBasis()[r][c]) return false;
+  return a.getOrigin().x() == b.getOrigin().x() && a.getOrigin().y() == b.getOrigin().y() &&
+         a.getOrigin().z() == b.getOrigin().z();
+}
+
+bool MovedSinceSearch(const btCollisionObject* object) {
+  const BodyRecord* b = neInternals::BodyOf(object);
+  return b && b->movedSinceSearch;  // the terrain never moves
+}
+
+// The narrow phase of one broadphase pair. A pair whose contacts were found (or kept) in the last
+// sub-step and whose two bodies have not moved since then keeps its contacts as they are: a new
+// search from the same poses would find the same points. Resting weightless street objects save
+// most of their cost this way.
+void SearchContacts(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const SimulatorRecord& sim = static_cast<const TableDispatcher&>(dispatcher).Simulator();
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!dispatcher.needsCollision(a, b)) {
+    pair.m_internalTmpValue = 0;
+    return;
+  }
+  if (pair.m_algorithm && sim.previousSearch != 0 && pair.m_internalTmpValue == sim.previousSearch &&
+      !MovedSinceSearch(a) && !MovedSinceSearch(b)) {
+    pair.m_internalTmpValue = sim.search;
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  pair.m_internalTmpValue = sim.search;
+}
+
 }  // namespace
 
 // [SECTION] Materials and the collision table
@@ -95,6 +129,7 @@ SimulatorRecord::SimulatorRecord() {
   // street object that starts a little inside the ground, and carry it away.
   world.getSolverInfo().m_splitImpulse = 1;
   world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+  dispatcher.setNearCallback(SearchContacts);
 }
 
 SimulatorRecord::~SimulatorRecord() {
@@ -278,6 +313,17 @@ void SimulatorRecord::CastSensors() {
   }
 }
 
+void SimulatorRecord::NoteSearchPoses() {
+  previousSearch = search;
+  search = search == std::numeric_limits<int>::max() ? 1 : search + 1;
+  for (BodyRecord* b : worldBodies) {
+    const btTransform& pose = b->body->getWorldTransform();
+    b->movedSinceSearch = !b->poseSearched || !SamePose(pose, b->searchedPose);
+    b->searchedPose = pose;
+    b->poseSearched = true;
+  }
+}
+
 void SimulatorRecord::RunControllers(f32 subStep) {
   inCallback = true;
   for (BodyRecord* b : worldBodies)
@@ -414,6 +460,7 @@ void neSimulator::Advance(f32 sec, s32 nSteps) {
       b->stepVelocity = b->body->getLinearVelocity();
       b->stepAngularVelocity = b->body->getAngularVelocity();
     }
+    sim.NoteSearchPoses();
     sim.world.stepSimulation(subStep, 0);  // exactly one Bullet step of subStep
     sim.DispatchCollisions(subStep);
   }

@@ -420,6 +420,63 @@ TEST_F(CollisionTest, OneCallbackPerTouchingPairPerSubStepWithTheTouchingChildsM
   }
 }
 
+// A pair whose bodies stand still keeps its contact from one sub-step to the next without a new
+// search; once either body moves it is searched again, so a contact neither outlives a move nor
+// is missed after one.
+TEST_F(CollisionTest, AStillPairKeepsItsContactAndAMovedOneIsSearchedAgain) {
+  FlatTerrain();
+  sim->GetCollisionTable()->Set(0, -1, neCollisionTable::RESPONSE_IMPULSE_CALLBACK);
+  sim->GetCollisionTable()->Set(0, 0, neCollisionTable::RESPONSE_IMPULSE_CALLBACK);
+  sim->SetCollisionCallback(RecordCollision);
+  // A weightless post standing on the ground at a slant heading, a weightless block on its top.
+  neRigidBody* post = Box(V(0.25f, 5, 0.25f), 8, V(3, 2.5f, 0), kStreetObject);
+  neRigidBody* block = Box(V(1, 1, 1), 8, V(3, 5.5f, 0), kStreetObject);
+  neM3 slant;
+  slant.RotateXYZ(V(0, 0.37f, 0));
+  post->SetRotation(slant);
+  post->GravityEnable(false);
+  block->GravityEnable(false);
+  Run(0.5f);
+  auto contacts = [&](bool withTerrain) {
+    int n = 0;
+    for (const neCollisionInfo& info : g_collisions) n += (info.typeB == NE_TERRAIN) == withTerrain;
+    return n;
+  };
+  struct Step {
+    const char* name;
+    neV3 postMove, blockMove;
+    int terrain, block;  // callbacks over one advance of four sub-steps
+  } steps[] = {
+      {"standing still", V(0, 0, 0), V(0, 0, 0), 4, 4},
+      {"both lifted together", V(0, 1, 0), V(0, 1, 0), 0, 4},
+      {"the block lifted off", V(0, 0, 0), V(0, 1, 0), 0, 0},
+      {"both put back down", V(0, -1, 0), V(0, -2, 0), 4, 4},
+      {"standing still again", V(0, 0, 0), V(0, 0, 0), 4, 4},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    post->SetPos(post->GetPos() + s.postMove);
+    block->SetPos(block->GetPos() + s.blockMove);
+    const neV3 postAt = post->GetPos();
+    g_collisions.clear();
+    sim->Advance(0.025f, 4);
+    EXPECT_EQ(contacts(true), s.terrain);
+    EXPECT_EQ(contacts(false), s.block);
+    if (s.terrain == 4) {
+      EXPECT_NEAR(g_collisions.back().worldContactPointB[1], 0.0f, 0.05f);
+    }
+    ExpectV3Near(post->GetPos(), postAt, 1e-4f);  // nothing drifts
+    EXPECT_LT(post->GetVelocity().Length(), 1e-3f);
+  }
+  // Knocked after standing still so long: it falls over onto the ground, not through it.
+  block->Active(false);
+  post->GravityEnable(true);
+  post->SetAngularMomentum(V(0, 0, 300));
+  Run(5.0f);
+  EXPECT_LT(std::fabs(post->GetRotationM3()[1][1]), 0.1f);
+  EXPECT_NEAR(post->GetPos()[1], 0.125f, 0.03f);
+}
+
 TEST_F(CollisionTest, TheImpactVelocityIsTheOneBeforeTheResponse) {
   // Heights a little apart put the last sub-step before the impact at every distance from the
   // ground, also within reach of the solver's early stop.

@@ -231,6 +231,7 @@ void StepPhysicsOnACity(benchmark::State& state) {
     samples.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
   std::sort(samples.begin(), samples.end());
+
   // What the player's car did: it should be in top gear at its top speed, upright.
   state.counters["player_gear"] = g_cars[0].gear.Get();
   state.counters["player_speed"] = g_cars[0].speed;

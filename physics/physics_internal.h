@@ -13,6 +13,19 @@
 
 struct SimulatorRecord;
 
+// The terrain triangles around one line sensor: those near the region it last swept, so that its
+// next casts test a few triangles instead of walking the terrain's tree.
+struct SensorTriangles {
+  struct Triangle {
+    btVector3 corner[3];
+    btVector3 low, high;  // bounds
+    int index;            // among the terrain's kept triangles
+  };
+  u32 terrainStamp = 0;  // the terrain they were taken from; 0 for none
+  btVector3 low{0, 0, 0}, high{0, 0, 0};
+  std::vector<Triangle> triangles;
+};
+
 struct BodyRecord : neRigidBody {
   SimulatorRecord* simulator = nullptr;
   u32 creation = 0;  // creation number: the order of bodies everywhere
@@ -25,6 +38,7 @@ struct BodyRecord : neRigidBody {
 
   std::vector<std::unique_ptr<neGeometry>> geometries;
   std::vector<std::unique_ptr<neSensor>> sensors;
+  std::vector<SensorTriangles> sensorTriangles;  // per sensor
   std::size_t sensorCursor = 0;
   std::vector<std::unique_ptr<neRigidBodyController>> controllers;
 
@@ -41,10 +55,11 @@ struct BodyRecord : neRigidBody {
   bool cycled = false;  // switched off and on again since the last sync: re-enter
   bool queued = false;  // in the simulator's list of pending membership changes
 
-  // The pose at the last contact search, and whether the body has moved since the one before.
-  btTransform searchedPose = btTransform::getIdentity();
-  bool poseSearched = false;
-  bool movedSinceSearch = true;
+  // Contacts of a body that stays within a hair's breadth of its anchor pose need no new search;
+  // a body that leaves it takes its current pose as the new anchor, and all its pairs are searched.
+  btTransform anchorPose = btTransform::getIdentity();
+  bool anchored = false;
+  bool reanchored = true;  // in the coming search
 
   // Pose and velocities right before the current sub-step's Bullet step.
   btVector3 stepPosition{0, 0, 0};
@@ -113,13 +128,14 @@ struct SimulatorRecord : neSimulator {
   std::unique_ptr<btTriangleIndexVertexArray> terrainArray;
   std::unique_ptr<btBvhTriangleMeshShape> terrainShape;
   std::unique_ptr<btRigidBody> terrainBody;
+  u32 terrainStamp = 0;  // counts the terrains made; the current one's number while it exists
 
   void SyncWithBullet();
   void RemoveTerrain();
   void CastSensors();
   void RunControllers(f32 subStep);
   void DispatchCollisions(f32 subStep);
-  // Numbers the coming contact search and notes which bodies have moved since the last one.
+  // Numbers the coming contact search and notes which bodies have left their anchor poses.
   void NoteSearchPoses();
 };
 

@@ -20,6 +20,12 @@ void QueueMembership(BodyRecord& b) {
 void ApplyMassProperties(BodyRecord& b) {
   b.body->setMassProps(b.mass, ToBullet(b.inertia));
   b.body->updateInertiaTensor();
+  // A body turns freely with its angular momentum kept. With the same inertia on every axis (as
+  // every body of the game has) that keeps the angular velocity too, and Bullet's gyroscopic term
+  // is zero: it is only worked out for a body whose inertia differs between the axes.
+  const bool evenInertia = b.inertia[0] == b.inertia[1] && b.inertia[1] == b.inertia[2];
+  const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  b.body->setFlags(evenInertia ? b.body->getFlags() & ~gyroscopic : b.body->getFlags() | gyroscopic);
   b.body->setGravity(b.gravity ? b.simulator->gravity : btVector3(0, 0, 0));
 }
 

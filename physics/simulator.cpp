@@ -39,23 +39,28 @@ neGeometry* ChildGeometry(const BodyRecord& b, int index) {
   return b.childGeometry[static_cast<std::size_t>(index)];
 }
 
-bool SamePose(const btTransform& a, const btTransform& b) {
+// How far a body may stray from its anchor pose (in position, and in every rotation element)
+// and keep the contacts found there: far below the contact thresholds (margins of 0.04, contacts
+// kept up to 0.02 apart), so a new touch is at most this much late.
+constexpr btScalar kStillReach = 1e-4f;
+
+bool NearPose(const btTransform& a, const btTransform& b) {
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c)
-      if (a.getBasis()[r][c] != b.getBasis()[r][c]) return false;
-  return a.getOrigin().x() == b.getOrigin().x() && a.getOrigin().y() == b.getOrigin().y() &&
-         a.getOrigin().z() == b.getOrigin().z();
+      if (!(btFabs(a.getBasis()[r][c] - b.getBasis()[r][c]) <= kStillReach)) return false;
+  const btVector3 d = a.getOrigin() - b.getOrigin();
+  return btFabs(d.x()) <= kStillReach && btFabs(d.y()) <= kStillReach && btFabs(d.z()) <= kStillReach;
 }
 
-bool MovedSinceSearch(const btCollisionObject* object) {
+bool Reanchored(const btCollisionObject* object) {
   const BodyRecord* b = neInternals::BodyOf(object);
-  return b && b->movedSinceSearch;  // the terrain never moves
+  return b && b->reanchored;  // the terrain never moves
 }
 
-// The narrow phase of one broadphase pair. A pair whose contacts were found (or kept) in the last
-// sub-step and whose two bodies have not moved since then keeps its contacts as they are: a new
-// search from the same poses would find the same points. Resting weightless street objects save
-// most of their cost this way.
+// The narrow phase of one broadphase pair. A pair that was searched (or kept) in the last sub-step
+// and whose two bodies are still near the poses of its last search keeps the contacts it has,
+// brought up to the current poses, instead of a new search from almost the same poses. Resting
+// street objects save most of their cost this way.
 void SearchContacts(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const SimulatorRecord& sim = static_cast<const TableDispatcher&>(dispatcher).Simulator();
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -65,7 +70,16 @@ void SearchContacts(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, c
     return;
   }
   if (pair.m_algorithm && sim.previousSearch != 0 && pair.m_internalTmpValue == sim.previousSearch &&
-      !MovedSinceSearch(a) && !MovedSinceSearch(b)) {
+      !Reanchored(a) && !Reanchored(b)) {
+    static thread_local btManifoldArray manifolds;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int m = 0; m < manifolds.size(); ++m) {
+      btPersistentManifold* manifold = manifolds[m];
+      if (manifold->getNumContacts() > 0)
+        manifold->refreshContactPoints(manifold->getBody0()->getWorldTransform(),
+                                       manifold->getBody1()->getWorldTransform());
+    }
     pair.m_internalTmpValue = sim.search;
     return;
   }
@@ -229,6 +243,7 @@ void neSimulator::SetTerrainMesh(neTriangleMesh* mesh) {
   sim.terrainBody->setCollisionFlags(sim.terrainBody->getCollisionFlags() |
                                      btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   sim.world.addRigidBody(sim.terrainBody.get());
+  sim.terrainStamp = sim.terrainStamp == std::numeric_limits<u32>::max() ? 1 : sim.terrainStamp + 1;
 }
 
 s32 neSimulator::GetTerrainTriangleCount() const {
@@ -262,16 +277,13 @@ void SimulatorRecord::SyncWithBullet() {
 
 namespace {
 
-// The closest hit of a wheel line: the terrain and the boxes of other bodies; never the sensor's
-// own body and never a sphere.
-struct SensorRay : btCollisionWorld::ClosestRayResultCallback {
-  SensorRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-      : ClosestRayResultCallback(from, to), self_(self) {}
+// How far around the swept line the terrain triangles are kept for the next casts.
+constexpr btScalar kSensorReach = 1.5f;
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (proxy->m_clientObject == self_) return false;
-    return ClosestRayResultCallback::needsCollision(proxy);
-  }
+// A hit of a wheel line on a box of another body in the world; never the sensor's own body and
+// never a sphere. The terrain is cast against separately.
+struct SensorRay : btCollisionWorld::ClosestRayResultCallback {
+  SensorRay(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
@@ -283,32 +295,156 @@ struct SensorRay : btCollisionWorld::ClosestRayResultCallback {
   }
 
   int hitPart = -1;
+};
+
+// The other bodies whose bounds meet a region: the candidates for a body's wheel lines.
+struct BodiesNear : btBroadphaseAabbCallback {
+  void Start(const btCollisionObject* self, const btCollisionObject* terrain) {
+    self_ = self;
+    terrain_ = terrain;
+    found.clear();
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object != self_ && object != terrain_) found.push_back(object);
+    return true;
+  }
+  std::vector<const btCollisionObject*> found;
 
  private:
-  const btCollisionObject* self_;
+  const btCollisionObject* self_ = nullptr;
+  const btCollisionObject* terrain_ = nullptr;
 };
+
+struct TriangleCollector : btTriangleCallback {
+  explicit TriangleCollector(std::vector<SensorTriangles::Triangle>& into) : into_(into) {}
+  void processTriangle(btVector3* triangle, int, int triangleIndex) override {
+    SensorTriangles::Triangle t;
+    t.low = t.high = triangle[0];
+    for (int k = 0; k < 3; ++k) {
+      t.corner[k] = triangle[k];
+      t.low.setMin(triangle[k]);
+      t.high.setMax(triangle[k]);
+    }
+    t.index = triangleIndex;
+    into_.push_back(t);
+  }
+
+ private:
+  std::vector<SensorTriangles::Triangle>& into_;
+};
+
+bool Overlap(const btVector3& lowA, const btVector3& highA, const btVector3& lowB, const btVector3& highB) {
+  return lowA.x() <= highB.x() && lowB.x() <= highA.x() && lowA.y() <= highB.y() && lowB.y() <= highA.y() &&
+         lowA.z() <= highB.z() && lowB.z() <= highA.z();
+}
+
+bool Inside(const btVector3& low, const btVector3& high, const btVector3& outerLow, const btVector3& outerHigh) {
+  return outerLow.x() <= low.x() && outerLow.y() <= low.y() && outerLow.z() <= low.z() && high.x() <= outerHigh.x() &&
+         high.y() <= outerHigh.y() && high.z() <= outerHigh.z();
+}
+
+// Where the line from -> to crosses the triangle, as a fraction of the line, with the triangle's
+// normal; false when it does not cross it closer than `closest`. The ends strictly on two sides
+// of the plane, the crossing inside the edges or within a hair of them.
+bool CrossTriangle(const btVector3& from, const btVector3& to, const SensorTriangles::Triangle& t, btScalar closest,
+                   btScalar& fraction, btVector3& normal) {
+  const btVector3& a = t.corner[0];
+  const btVector3& b = t.corner[1];
+  const btVector3& c = t.corner[2];
+  const btVector3 n = (b - a).cross(c - a);
+  const btScalar fromSide = n.dot(from - a);
+  const btScalar toSide = n.dot(to - a);
+  if (fromSide * toSide >= 0) return false;
+  const btScalar f = fromSide / (fromSide - toSide);
+  if (!(f < closest)) return false;
+  const btVector3 p = from.lerp(to, f);
+  const btScalar slack = n.length2() * btScalar(-0.0001);
+  if ((a - p).cross(b - p).dot(n) < slack || (b - p).cross(c - p).dot(n) < slack ||
+      (c - p).cross(a - p).dot(n) < slack)
+    return false;
+  fraction = f;
+  normal = n;
+  return true;
+}
 
 }  // namespace
 
 void SimulatorRecord::CastSensors() {
+  static thread_local BodiesNear near;
   for (BodyRecord* b : worldBodies) {
     if (b->sensors.empty()) continue;
     const btTransform& t = b->body->getCenterOfMassTransform();
+    b->sensorTriangles.resize(b->sensors.size());
+
+    // One query of the broadphase for the bodies that all four lines might meet.
+    btVector3 sweptLow(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), sweptHigh = -sweptLow;
     for (auto& sensor : b->sensors) {
-      neInternals::ClearDetection(*sensor);
-      const btVector3 from = t * ToBullet(sensor->GetLinePos());
-      const btVector3 to = t * ToBullet(sensor->GetLinePos() + sensor->GetLineVector());
-      SensorRay ray(from, to, b->body.get());
-      world.rayTest(from, to, ray);
-      if (!ray.hasHit()) continue;
-      btVector3 normal = ray.m_hitNormalWorld;
+      for (const btVector3& end : {t * ToBullet(sensor->GetLinePos()),
+                                   t * ToBullet(sensor->GetLinePos() + sensor->GetLineVector())}) {
+        sweptLow.setMin(end);
+        sweptHigh.setMax(end);
+      }
+    }
+    near.Start(b->body.get(), terrainBody.get());
+    broadphase.aabbTest(sweptLow, sweptHigh, near);
+
+    for (std::size_t i = 0; i < b->sensors.size(); ++i) {
+      neSensor& sensor = *b->sensors[i];
+      neInternals::ClearDetection(sensor);
+      const btVector3 from = t * ToBullet(sensor.GetLinePos());
+      const btVector3 to = t * ToBullet(sensor.GetLinePos() + sensor.GetLineVector());
+      btVector3 low = from, high = from;
+      low.setMin(to);
+      high.setMax(to);
+
+      btScalar closest = 1;
+      btVector3 normal(0, 0, 0);
+      const btCollisionObject* hitObject = nullptr;
+      int hitPart = -1;
+      if (terrainBody) {
+        SensorTriangles& kept = b->sensorTriangles[i];
+        if (kept.terrainStamp != terrainStamp || !Inside(low, high, kept.low, kept.high)) {
+          const btVector3 reach(kSensorReach, kSensorReach, kSensorReach);
+          kept.terrainStamp = terrainStamp;
+          kept.low = low - reach;
+          kept.high = high + reach;
+          kept.triangles.clear();
+          TriangleCollector collect(kept.triangles);
+          terrainShape->processAllTriangles(&collect, kept.low, kept.high);
+        }
+        for (const SensorTriangles::Triangle& triangle : kept.triangles) {
+          if (!Overlap(low, high, triangle.low, triangle.high)) continue;
+          btScalar f;
+          btVector3 n;
+          if (!CrossTriangle(from, to, triangle, closest, f, n)) continue;
+          closest = f;
+          normal = n;
+          hitObject = terrainBody.get();
+          hitPart = triangle.index;
+        }
+      }
+      if (!near.found.empty()) {
+        SensorRay ray(from, to);
+        ray.m_closestHitFraction = closest;
+        const btTransform fromPose(btMatrix3x3::getIdentity(), from), toPose(btMatrix3x3::getIdentity(), to);
+        for (const btCollisionObject* object : near.found)
+          btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(object),
+                                          object->getCollisionShape(), object->getWorldTransform(), ray);
+        if (ray.hasHit()) {
+          closest = ray.m_closestHitFraction;
+          normal = ray.m_hitNormalWorld;
+          hitObject = ray.m_collisionObject;
+          hitPart = ray.hitPart;
+        }
+      }
+      if (!hitObject) continue;
       if (normal.dot(to - from) > 0) normal = -normal;  // face the start of the line
       const btScalar length = normal.length();
       normal = length > 0 ? normal / length : btVector3(0, 1, 0);
-      const f32 depth = (1.0f - ray.m_closestHitFraction) * sensor->GetLineVector().Length();
-      BodyRecord* hit = neInternals::BodyOf(ray.m_collisionObject);
-      neInternals::SetDetection(*sensor, depth, FromBullet(normal), FromBullet(ray.m_hitPointWorld), hit,
-                                ContactMaterial(*this, ray.m_collisionObject, ray.hitPart));
+      const f32 depth = (1.0f - closest) * sensor.GetLineVector().Length();
+      neInternals::SetDetection(sensor, depth, FromBullet(normal), FromBullet(from.lerp(to, closest)),
+                                neInternals::BodyOf(hitObject), ContactMaterial(*this, hitObject, hitPart));
     }
   }
 }
@@ -318,9 +454,9 @@ void SimulatorRecord::NoteSearchPoses() {
   search = search == std::numeric_limits<int>::max() ? 1 : search + 1;
   for (BodyRecord* b : worldBodies) {
     const btTransform& pose = b->body->getWorldTransform();
-    b->movedSinceSearch = !b->poseSearched || !SamePose(pose, b->searchedPose);
-    b->searchedPose = pose;
-    b->poseSearched = true;
+    b->reanchored = !b->anchored || !NearPose(pose, b->anchorPose);
+    if (b->reanchored) b->anchorPose = pose;
+    b->anchored = true;
   }
 }
 

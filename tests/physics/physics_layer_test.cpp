@@ -290,6 +290,48 @@ TEST_F(SensorTest, ALineSensorReportsTheClosestHitAndIgnoresItsOwnBody) {
   }
 }
 
+// The sensor keeps the terrain near its line between casts: wherever the body goes, a jump as much
+// as a creep, and whatever terrain replaces the old one, it must still see the ground under it.
+TEST_F(SensorTest, AMovingSensorAlwaysSeesTheGroundUnderItAndANewTerrainAtOnce) {
+  // Ground at y = 0 for x below 0 and a kerb at y = 0.3 from x = 0 on, in strips 0.5 wide.
+  std::vector<neV3> vertices;
+  std::vector<neTriangle> triangles;
+  for (int i = 0; i < 40; ++i) {
+    const float x0 = -10.0f + 0.5f * static_cast<float>(i), x1 = x0 + 0.5f;
+    const float y = x0 < 0 ? 0.0f : 0.3f;
+    const s32 v = static_cast<s32>(vertices.size());
+    for (const neV3& p : {V(x0, y, -5), V(x1, y, -5), V(x1, y, 5), V(x0, y, 5)}) vertices.push_back(p);
+    triangles.push_back({{v, v + 1, v + 2}, kDefault, 0, 0});
+    triangles.push_back({{v, v + 2, v + 3}, kDefault, 0, 0});
+  }
+  Terrain(vertices, triangles);
+  neRigidBody* b = sim->CreateRigidBody();
+  b->GravityEnable(false);
+  neSensor* sensor = b->AddSensor();
+  sensor->SetLineSensor(V(0, -0.25f, 0), V(0, -1, 0));
+  auto depthAt = [&](neV3 at) {
+    b->SetPos(at);
+    sim->Advance(1e-4f, 1);
+    return sensor->GetDetectDepth();
+  };
+  for (float x = -9.7f; x < 9.7f; x += 0.13f) {
+    SCOPED_TRACE(x);
+    ASSERT_NEAR(depthAt(V(x, 1.0f, 0)), x < 0 ? 0.25f : 0.55f, 1e-4f);
+  }
+  EXPECT_NEAR(depthAt(V(-9.7f, 1.0f, 4.0f)), 0.25f, 1e-4f);  // a jump back
+  EXPECT_EQ(depthAt(V(-9.7f, 1.0f, 6.0f)), 0.0f);             // off the edge
+  EXPECT_NEAR(depthAt(V(-9.7f, 0.8f, 0)), 0.45f, 1e-4f);
+
+  // Replaced under the standing body by a wide flat ground at y = 0.5.
+  Terrain({V(-50, 0.5f, -50), V(50, 0.5f, -50), V(50, 0.5f, 50), V(-50, 0.5f, 50)},
+          {{{0, 1, 2}, kDefault, 0, 0}, {{0, 2, 3}, kDefault, 0, 0}});
+  EXPECT_NEAR(sensor->GetDetectDepth(), 0.45f, 1e-4f);  // the last cast until the next advance
+  EXPECT_NEAR(depthAt(V(-9.7f, 0.8f, 0)), 0.95f, 1e-4f);
+  EXPECT_NEAR(depthAt(V(30, 0.8f, 30)), 0.95f, 1e-4f);  // ground now where there was none
+  Terrain({}, {});
+  EXPECT_EQ(depthAt(V(30, 0.8f, 30)), 0.0f);
+}
+
 // [SECTION] Controllers
 
 TEST_F(PhysicsLayer, AControllerForceMovesABodyAndItsCallbackRunsOncePerSubStep) {

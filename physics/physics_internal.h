@@ -55,6 +55,10 @@ struct BodyRecord : neRigidBody {
   bool cycled = false;  // switched off and on again since the last sync: re-enter
   bool queued = false;  // in the simulator's list of pending membership changes
 
+  // The pose its bounding box was last made for; false when the box must be made anew.
+  btTransform boundsPose = btTransform::getIdentity();
+  bool boundsCurrent = false;
+
   // Contacts of a body that stays within a hair's breadth of its anchor pose need no new search;
   // a body that leaves it takes its current pose as the new anchor, and all its pairs are searched.
   btTransform anchorPose = btTransform::getIdentity();
@@ -132,6 +136,8 @@ struct SimulatorRecord : neSimulator {
 
   void SyncWithBullet();
   void RemoveTerrain();
+  // The bounding boxes of the bodies that moved or changed shape since theirs were made.
+  void UpdateBounds();
   void CastSensors();
   void RunControllers(f32 subStep);
   void DispatchCollisions(f32 subStep);

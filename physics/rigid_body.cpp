@@ -186,6 +186,7 @@ void neRigidBody::UpdateBoundingInfo() {
   b.body->setCollisionShape(direct ? shapes[0].get() : compound.get());
   b.direct = direct;
   if (b.inWorld) b.simulator->world.updateSingleAabb(b.body.get());
+  b.boundsCurrent = false;
   b.compound = std::move(compound);
   b.childShapes = std::move(shapes);
   b.childGeometry = std::move(children);

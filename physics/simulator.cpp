@@ -44,6 +44,14 @@ neGeometry* ChildGeometry(const BodyRecord& b, int index) {
 // kept up to 0.02 apart), so a new touch is at most this much late.
 constexpr btScalar kStillReach = 1e-4f;
 
+// Bullet's own comparison of vectors also compares their unused fourth words.
+bool SameXyz(const btVector3& a, const btVector3& b) { return a.x() == b.x() && a.y() == b.y() && a.z() == b.z(); }
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+  return SameXyz(a.getBasis()[0], b.getBasis()[0]) && SameXyz(a.getBasis()[1], b.getBasis()[1]) &&
+         SameXyz(a.getBasis()[2], b.getBasis()[2]) && SameXyz(a.getOrigin(), b.getOrigin());
+}
+
 bool NearPose(const btTransform& a, const btTransform& b) {
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c)
@@ -267,6 +275,7 @@ void SimulatorRecord::SyncWithBullet() {
     if (b->active && !b->inWorld) {
       world.addRigidBody(b->body.get());
       b->inWorld = true;
+      b->boundsCurrent = false;
       auto it = std::lower_bound(worldBodies.begin(), worldBodies.end(), b,
                                  [](const BodyRecord* x, const BodyRecord* y) { return x->creation < y->creation; });
       worldBodies.insert(it, b);
@@ -449,6 +458,16 @@ void SimulatorRecord::CastSensors() {
   }
 }
 
+void SimulatorRecord::UpdateBounds() {
+  for (BodyRecord* b : worldBodies) {
+    const btTransform& pose = b->body->getWorldTransform();
+    if (b->boundsCurrent && SamePose(pose, b->boundsPose)) continue;
+    world.updateSingleAabb(b->body.get());
+    b->boundsPose = pose;
+    b->boundsCurrent = true;
+  }
+}
+
 void SimulatorRecord::NoteSearchPoses() {
   previousSearch = search;
   search = search == std::numeric_limits<int>::max() ? 1 : search + 1;
@@ -588,7 +607,7 @@ void neSimulator::Advance(f32 sec, s32 nSteps) {
 
   sim.SyncWithBullet();
   for (s32 step = 0; step < nSteps; ++step) {
-    sim.world.updateAabbs();
+    sim.UpdateBounds();
     sim.CastSensors();
     sim.RunControllers(subStep);
     for (BodyRecord* b : sim.worldBodies) {

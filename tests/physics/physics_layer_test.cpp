@@ -494,9 +494,13 @@ TEST_F(CollisionTest, AStillPairKeepsItsContactAndAMovedOneIsSearchedAgain) {
       {"the block lifted off", V(0, 0, 0), V(0, 1, 0), 0, 0},
       {"both put back down", V(0, -1, 0), V(0, -2, 0), 4, 4},
       {"standing still again", V(0, 0, 0), V(0, 0, 0), 4, 4},
+      {"the block taken far off", V(0, 0, 0), V(40, 0, 0), 4, 0},
+      {"left there a while", V(0, 0, 0), V(0, 0, 0), 4, 0},
+      {"and put back on top", V(0, 0, 0), V(-40, 0, 0), 4, 4},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
+    if (std::strcmp(s.name, "left there a while") == 0) Run(1.0f);
     post->SetPos(post->GetPos() + s.postMove);
     block->SetPos(block->GetPos() + s.blockMove);
     const neV3 postAt = post->GetPos();

@@ -44,8 +44,9 @@ constexpr f32 kCreepSpeed = 1.0f;
 constexpr f32 kCreepResistance = 100.0f;
 
 constexpr f32 kMarkHalfWidth = 0.25f;
-constexpr f32 kMarkThreshold = 0.001f;
-constexpr int kMostPiecesPerCall = 20;
+constexpr f32 kMarkStep = 0.25f;         // a mark grows once the wheel has moved this far
+constexpr f32 kMarkThreshold = 0.001f;   // opacity (and smoke intensity) below which nothing is laid
+constexpr int kMostPerCall = 20;         // skid segments, and smoke puffs, per wheel and call
 constexpr f32 kPuffInterval = 0.04f;
 
 // Moves value towards target by at most step, without passing it.
@@ -85,15 +86,15 @@ void LaySkidMark(Car& car, int carSlot, int w, const neV3& p, const neV3& t, f32
     car.skidAlpha[w] = 0;
   }
   const f32 dist = V3Length(p - car.skidLast[w]);
-  if (car.skidding[w] && dist > kMarkHalfWidth) {
-    const int pieces = std::clamp(static_cast<int>(std::floor(dist)), 1, kMostPiecesPerCall);
+  if (car.skidding[w] && dist > kMarkStep) {
+    const int segments = std::clamp(static_cast<int>(std::floor(dist)), 1, kMostPerCall);
     const neV3 left = p - t * kMarkHalfWidth;
     const neV3 right = p + t * kMarkHalfWidth;
     SkidSegment* ring = g_skidMarks[carSlot][w];
     neV3 newerLeft = car.skidLeft[w], newerRight = car.skidRight[w];
-    for (int j = 1; j <= pieces; ++j) {
-      const f32 u = static_cast<f32>(j) / static_cast<f32>(pieces);
-      const f32 v = static_cast<f32>(j - 1) / static_cast<f32>(pieces);
+    for (int j = 1; j <= segments; ++j) {
+      const f32 u = static_cast<f32>(j) / static_cast<f32>(segments);
+      const f32 v = static_cast<f32>(j - 1) / static_cast<f32>(segments);
       SkidSegment& s = ring[std::clamp(car.skidWrite[w], 0, kSkidSegmentsPerWheel - 1)];
       newerLeft = Lerp(car.skidLeft[w], left, u);
       newerRight = Lerp(car.skidRight[w], right, u);
@@ -127,9 +128,9 @@ void EmitTyreSmoke(Car& car, int carSlot, int w, const neV3& sp, const neV3& con
   if (car.smoking[w] && intensity > kMarkThreshold && (d2 > 0.5f || car.smokeTimer[w] > kPuffInterval)) {
     int puffs = 0;
     if (d2 > 0.5f) {
-      puffs = std::clamp(static_cast<int>(std::floor(2.0f * d2)), 1, kMostPiecesPerCall);
+      puffs = std::clamp(static_cast<int>(std::floor(2.0f * d2)), 1, kMostPerCall);
     } else {
-      while (car.smokeTimer[w] > kPuffInterval && puffs < kMostPiecesPerCall) {
+      while (car.smokeTimer[w] > kPuffInterval && puffs < kMostPerCall) {
         ++puffs;
         car.smokeTimer[w] -= kPuffInterval;
       }

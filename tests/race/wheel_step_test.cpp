@@ -85,7 +85,7 @@ TEST_F(WheelStep, AStandingCarSpinningInFirstGearThrowsBurnoutSmokeBackwards) {
   for (int w = 0; w < kWheelCount; ++w) EXPECT_EQ(car.skidding[w], 0);  // no mark without speed
 }
 
-TEST_F(WheelStep, SkidMarksStartFaintAndAreCutIntoAtMostTwentyPiecesPerCall) {
+TEST_F(WheelStep, SkidMarksStartFaintAndAreCutIntoAtMostTwentySegmentsPerCall) {
   // A wheel marks while its opacity (the contact speed share times the slide intensity: the slide
   // up to 0.5 at the front, half of it at the rear) is above 0.001.
   struct Case {
@@ -100,7 +100,7 @@ TEST_F(WheelStep, SkidMarksStartFaintAndAreCutIntoAtMostTwentyPiecesPerCall) {
     car.body->SetVelocity(V(10, 0, 0));
     Advance();
     for (int w = 0; w < kWheelCount; ++w) EXPECT_EQ(car.skidding[w], w < 2 ? c.frontMarks : c.rearMarks);
-    // Thirty units in one call: twenty pieces, the newest ending at the wheel.
+    // Thirty units in one call: twenty segments, the newest ending at the wheel.
     car.body->SetPos(car.body->GetPos() + V(30, 0, 0));
     Advance();
     for (int w = 0; w < kWheelCount; ++w) {
@@ -120,7 +120,7 @@ TEST_F(WheelStep, SkidMarksStartFaintAndAreCutIntoAtMostTwentyPiecesPerCall) {
       const neV3 olderLeft = ring[0].corner[3];
       EXPECT_GT(V3Distance(newerLeft, olderLeft), 25.0f);
       const neV3 joinOlder = ring[1].corner[3], joinNewer = ring[0].corner[0];
-      EXPECT_NEAR(V3Distance(joinOlder, joinNewer), 0.0f, 1e-4f);  // the pieces join up
+      EXPECT_NEAR(V3Distance(joinOlder, joinNewer), 0.0f, 1e-4f);  // the segments join up
       EXPECT_NEAR((newerLeft + newerRight)[1] * 0.5f, 0.05f, 0.01f);  // just above the road
     }
     // The slide is over: the mark ends at the next call.

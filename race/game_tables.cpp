@@ -12,7 +12,7 @@ float g_carWheelBase[kCatalogueSize][2] = {};
 float g_cityCarWheelBase[kCityCarKindCount][2] = {};
 float g_cityCarLampOffsets[kCityCarLampRows][kCityCarLampPoints][3] = {};
 std::int32_t g_priceLists[kPriceListCount][kPriceListLength] = {};
-float g_carRatingAccel = 1.0f;
+Shared<float> g_carRatingAccel{1.0f};
 
 namespace {
 

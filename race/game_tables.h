@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/shared.h"
+
 // A car as the catalogue, the car on show and the career keep it (stored in career.inf as is).
 struct CarConfig {
   float acceleration;           // ratings 0..1
@@ -41,7 +43,7 @@ extern float g_cityCarWheelBase[kCityCarKindCount][2];
 extern float g_cityCarLampOffsets[kCityCarLampRows][kCityCarLampPoints][3];
 // The acceleration rating (0..1) the next race is run with, written by the menus before it: the
 // engine power factor of every car in the race.
-extern float g_carRatingAccel;
+extern Shared<float> g_carRatingAccel;
 // Whole-number prices; entries not listed are 0.
 extern std::int32_t g_priceLists[kPriceListCount][kPriceListLength];
 

@@ -3,4 +3,4 @@
 Shared<std::uint8_t> g_raceHeld{0};
 Shared<std::uint8_t> g_raceOver{0};
 Shared<float> g_raceFlowClock{0.0f};
-std::int32_t g_lapCount = 4;
+Shared<std::int32_t> g_lapCount{4};

@@ -10,6 +10,7 @@
 #include "core/data_files.h"
 #include "core/tga_image.h"
 #include "platform/bmp_image.h"
+#include "tools/checks_vehicles.h"
 
 #include <cmath>
 #include <cstdint>
@@ -243,6 +244,7 @@ std::vector<std::string> ExpectedFiles() {
   files.push_back("music/menu.wav");
   for (int i = 1; i <= 4; ++i) files.push_back("music/" + std::to_string(i) + ".wav");
   AppendWorldFiles(files);
+  AddVehicleExpectedFiles(files);
   return files;
 }
 
@@ -263,5 +265,6 @@ std::vector<std::string> CheckDataFolder(const std::string& baseDir) {
   if (ReadAll(baseDir + "/optica.ini", optica) && (optica.size() != kOpticaFileSize || !DecodeOptica(optica, table)))
     problems.push_back("optica.ini: " + std::to_string(optica.size()) + " bytes, must be 864");
   CheckWorldFolder(baseDir, problems);
+  CheckVehicleFiles(baseDir, problems);
   return problems;
 }

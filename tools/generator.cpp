@@ -13,6 +13,9 @@
 JobList AllJobs() {
   JobList jobs;
   AddWorldJobs(jobs);
+  AddCarJobs(jobs);
+  AddCityCarJobs(jobs);
+  AddStreetObjectJobs(jobs);
   AddMusicJobs(jobs);
   AddSoundJobs(jobs);
   AddSkyTextureJobs(jobs);

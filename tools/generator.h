@@ -48,6 +48,9 @@ void AddSkyTextureJobs(JobList& jobs);     // tools/textures_sky.cpp
 void AddCityTextureJobs(JobList& jobs);    // tools/city_textures.cpp
 void AddWorldJobs(JobList& jobs);          // tools/world_jobs.cpp
 void AddGarageJobs(JobList& jobs);         // tools/garage.cpp
+void AddCarJobs(JobList& jobs);            // tools/cars.cpp
+void AddCityCarJobs(JobList& jobs);        // tools/city_cars.cpp
+void AddStreetObjectJobs(JobList& jobs);   // tools/street_objects.cpp
 
 // Every job of the generator, the slow ones first.
 JobList AllJobs();

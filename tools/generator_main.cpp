@@ -1,7 +1,8 @@
 // marrowgate-datagen: writes every generated file of the data folder, then checks the folder with
 // the game's own readers.
-//   marrowgate-datagen [--out DIR] [--stamp FILE] [--preview FILE.png] [--threads N] [--check-only]
-//                      [--city-views DIR] [--city-figures]
+//   marrowgate-datagen [--out DIR] [--stamp FILE] [--preview FILE.png] [--vehicles FILE.png] [--threads N]
+//                      [--check-only] [--city-views DIR] [--city-figures]
+// --vehicles writes the turntable sheet of the cars and city cars;
 // --city-views writes the city's review pictures (map, routes, street-level views) and stops;
 // --city-figures prints the city's triangle, light and object counts after the checks.
 #include <chrono>
@@ -15,10 +16,11 @@
 #include "tools/checks_world.h"
 #include "tools/generator.h"
 #include "tools/type_faces.h"
+#include "tools/vehicle_preview.h"
 #include "tools/world_preview.h"
 
 int main(int argc, char** argv) {
-  std::string out = "base", stamp, preview, cityViews;
+  std::string out = "base", stamp, preview, cityViews, vehicles;
   int threads = 0;
   bool checkOnly = false, cityFigures = false;
   std::string manifest;
@@ -28,14 +30,15 @@ int main(int argc, char** argv) {
     if (arg == "--out" && hasValue) out = argv[++i];
     else if (arg == "--stamp" && hasValue) stamp = argv[++i];
     else if (arg == "--preview" && hasValue) preview = argv[++i];
+    else if (arg == "--vehicles" && hasValue) vehicles = argv[++i];
     else if (arg == "--threads" && hasValue) threads = std::atoi(argv[++i]);
     else if (arg == "--check-only") checkOnly = true;
     else if (arg == "--city-views" && hasValue) cityViews = argv[++i];
     else if (arg == "--city-figures") cityFigures = true;
     else {
       std::fprintf(stderr,
-                   "usage: %s [--out DIR] [--stamp FILE] [--preview FILE.png] [--threads N] [--check-only] "
-                   "[--city-views DIR] [--city-figures]\n",
+                   "usage: %s [--out DIR] [--stamp FILE] [--preview FILE.png] [--vehicles FILE.png] [--threads N]"
+                   " [--check-only] [--city-views DIR] [--city-figures]\n",
                    argv[0]);
       return 2;
     }
@@ -73,6 +76,10 @@ int main(int argc, char** argv) {
     }
     if (!preview.empty() && !WriteContactSheet(preview, results)) {
       std::fprintf(stderr, "datagen: cannot write the contact sheet %s\n", preview.c_str());
+      return 1;
+    }
+    if (!vehicles.empty() && !WriteVehicleSheet(vehicles, results)) {
+      std::fprintf(stderr, "datagen: cannot write the vehicle sheet %s\n", vehicles.c_str());
       return 1;
     }
     std::size_t files = 0, bytes = 0;

@@ -65,6 +65,9 @@ class ModelBuilder {
   // One triangle, counter-clockwise seen from the side its normals face. Degenerate triangles
   // (zero area) are dropped. Normals are normalised.
   void AddTriangle(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 n0, Vec3 n1, Vec3 n2, Uv t0, Uv t1, Uv t2);
+  // The same, keeping a triangle of zero area whose corners are distinct points: a closed surface
+  // that folds flat somewhere (a crease running into a tip) stays closed.
+  void AddSurfaceTriangle(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 n0, Vec3 n1, Vec3 n2, Uv t0, Uv t1, Uv t2);
   // A flat triangle: its normal from the winding.
   void AddFlatTriangle(Vec3 p0, Vec3 p1, Vec3 p2, Uv t0, Uv t1, Uv t2);
   // A flat quad p0 p1 p2 p3 counter-clockwise from the front, texture rectangle corners in the
@@ -82,6 +85,34 @@ class ModelBuilder {
   // Whether corners at the same position share one vertex (the default). Large models that are
   // never written as .sbm files (the world's cell geometry) skip the sharing.
   void SetSharedVertices(bool share) { shareVertices_ = share; }
+  // A patch of (rows + 1) x (columns + 1) corners, row-major: corner (r, c) at r * (columns + 1) + c.
+  // Quads (r, c), (r, c + 1), (r + 1, c + 1), (r + 1, c) are counter-clockwise from the front,
+  // so columns run to the viewer's right and rows upward. Degenerate halves are dropped.
+  struct Corner {
+    Vec3 p, n;
+    Uv uv;
+  };
+  void AddGrid(int rows, int columns, const std::vector<Corner>& corners);
+  // A surface of revolution about +axisOf (0 x, 1 y, 2 z): `profile` is a list of (radius, height)
+  // points; each span between neighbours becomes a ring of `segments` quads. The profile runs
+  // so that its outside is on its right going from one point to the next with the axis up (a
+  // closed solid: outward at the outer radius going from low to high height). Normals are smooth
+  // along the profile except at the indices listed in `creases`. Texture: s goes once around the
+  // axis times `sRepeat`, t through `band` along the profile by the arc length of each span.
+  struct LatheBand {
+    int firstSpan, lastSpan;  // spans [firstSpan, lastSpan] share this band
+    UvRect uv;
+    float sRepeat = 1.0f;
+  };
+  void AddLathe(Vec3 base, int axisOf, const std::vector<Uv>& profile, int segments, const std::vector<LatheBand>& bands,
+                const std::vector<int>& creases = {});
+  // A closed ellipsoid around `centre` with semi-axes `radii`, `segments` around y and `rings`
+  // from pole to pole; the texture rectangle wraps once around in s, pole to pole in t.
+  void AddEllipsoid(Vec3 centre, Vec3 radii, int segments, int rings, const UvRect& uv);
+  // A closed prism: a convex polygon in the x-y plane (counter-clockwise seen from +z) swept from
+  // z0 to z1 (z0 < z1). Side faces get `side` (s along the outline, t along z), the two caps `cap`
+  // (the polygon's bounding box mapped onto the rectangle).
+  void AddPrism(const std::vector<Uv>& polygon, float z0, float z1, const UvRect& side, const UvRect& cap);
 
   std::size_t VertexCount() const { return model_.vertices.size(); }
   std::size_t TriangleCount() const { return model_.triangles.size(); }
@@ -92,6 +123,7 @@ class ModelBuilder {
 
  private:
   std::uint32_t Vertex(Vec3 p);
+  void Emit(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 n0, Vec3 n1, Vec3 n2, Uv t0, Uv t1, Uv t2, bool keepFlat);
 
   SbmModel model_;
   Placement placement_;

@@ -66,39 +66,20 @@ std::string Num(double v) {
 
 // [SECTION] model checks
 
-void CheckSurfaceFrames(const ModelBase& m, const std::string& what, std::vector<std::string>& problems) {
-  // The tangent frame as the game computes it for bump mapping: per axis, from the edges in
-  // (position, s, t); then orthogonalised to each corner normal. It is finite only when the
-  // triangle's (s, t) are not on one line and no corner normal lies in the triangle's plane.
+void CheckSurfaceFrames(ModelBase& m, const std::string& what, std::vector<std::string>& problems) {
   int badNormals = 0, badFrames = 0;
-  for (const ModelGroup& g : m.groups)
-    for (std::int32_t index : g.triangleIndices) {
-      const ModelTriangle& t = m.triangles[static_cast<std::size_t>(index)];
-      const V3 p0 = Corner(m, t, 0), p1 = Corner(m, t, 1), p2 = Corner(m, t, 2);
-      const double e1p[3] = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z}, e2p[3] = {p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
-      float tangent[3], binormal[3];
-      for (int c = 0; c < 3; ++c) {
-        const float e1[3] = {static_cast<float>(e1p[c]), t.s[1] - t.s[0], t.t[1] - t.t[0]};
-        const float e2[3] = {static_cast<float>(e2p[c]), t.s[2] - t.s[0], t.t[2] - t.t[0]};
-        const float u = e1[1] * e2[2] - e1[2] * e2[1], v = e1[2] * e2[0] - e1[0] * e2[2], w = e1[0] * e2[1] - e1[1] * e2[0];
-        tangent[c] = -v / u;
-        binormal[c] = -w / u;
+  for (const ModelTriangle& t : m.triangles)
+    for (const auto& n : t.normals)
+      if (!(std::fabs(Len({n[0], n[1], n[2]}) - 1.0) < 1e-3)) ++badNormals;
+  // The frames as the game computes them for bump mapping: a triangle whose (s, t) lie on one
+  // line, or whose normals lie in its plane, gives no finite unit frame.
+  m.ComputeTangents();
+  for (std::size_t k = 0; k < m.tangents.size() && k < m.binormals.size(); ++k)
+    for (const ModelVector* f : {&m.tangents[k], &m.binormals[k]})
+      if (!(std::fabs(Len({f->x, f->y, f->z}) - 1.0) < 1e-3)) {
+        ++badFrames;
+        break;
       }
-      for (int c = 0; c < 3; ++c) {
-        const V3 n{t.normals[c][0], t.normals[c][1], t.normals[c][2]};
-        if (!(std::fabs(Len(n) - 1.0) < 1e-3)) ++badNormals;
-        for (const float* frame : {tangent, binormal}) {
-          const V3 f{frame[0], frame[1], frame[2]};
-          const double lf = Len(f);
-          const V3 unit = lf > 0 ? f * (1.0 / lf) : V3{};
-          const V3 r = unit - n * Dot(n, unit);
-          if (!std::isfinite(lf) || !(lf > 0) || !(Len(r) > 1e-4)) {
-            ++badFrames;
-            break;
-          }
-        }
-      }
-    }
   if (badNormals) problems.push_back(what + ": " + std::to_string(badNormals) + " corner normals not of unit length");
   if (badFrames) problems.push_back(what + ": " + std::to_string(badFrames) + " corners without a finite tangent frame");
 }
@@ -286,7 +267,7 @@ void CheckWheel(const ModelBase& m, const std::string& what, bool showsDisc, std
   if (through < 8) problems.push_back(what + ": the rim hides the brake disc");
 }
 
-void CheckModel(const ModelBase& m, const std::string& what, std::vector<std::string>& problems) {
+void CheckModel(ModelBase& m, const std::string& what, std::vector<std::string>& problems) {
   CheckSurfaceFrames(m, what, problems);
   CheckClosedOutward(m, what, problems);
 }

@@ -16,8 +16,9 @@ void AddVehicleExpectedFiles(std::vector<std::string>& files);
 void CheckVehicleFiles(const std::string& baseDir, std::vector<std::string>& problems);
 
 // Single model checks, also used by the tests. Each appends "<what>: <problem>" lines.
-// Every triangle: unit corner normals and (s, t) not on one line; tangents and binormals finite.
-void CheckSurfaceFrames(const ModelBase& m, const std::string& what, std::vector<std::string>& problems);
+// Every triangle: unit corner normals, and the tangent frames ModelBase::ComputeTangents gives
+// (computed here) finite and of unit length.
+void CheckSurfaceFrames(ModelBase& m, const std::string& what, std::vector<std::string>& problems);
 // Every edge is met once in each direction, and the enclosed volume is positive.
 void CheckClosedOutward(const ModelBase& m, const std::string& what, std::vector<std::string>& problems);
 // The signed volume enclosed by the model's triangles.

@@ -1,6 +1,6 @@
 // The turntable preview of the vehicles.
 //
-// Index: [SECTION] textures · [SECTION] renderer · [SECTION] tangents · [SECTION] vehicles · [SECTION] sheet
+// Index: [SECTION] textures · [SECTION] renderer · [SECTION] vehicles · [SECTION] sheet
 #include "tools/vehicle_preview.h"
 
 #include <algorithm>
@@ -149,12 +149,10 @@ Rgba PreviewRenderer::Shade(const PreviewPart& part, int group, Vec3 p, Vec3 n, 
 
 void PreviewRenderer::Draw(const PreviewPart& part) {
   const ModelBase& m = *part.model;
-  std::vector<Vec3> tangents, binormals;
-  PreviewTangents(m, &tangents, &binormals);
   std::size_t corner = 0;
   for (std::size_t g = 0; g < m.groups.size(); ++g) {
     const ModelGroup& group = m.groups[g];
-    const int mat = group.materialIndex;
+    const int mat = part.look == PreviewLook::Lamps ? 0 : group.materialIndex;  // one lamp atlas for every group
     const PreviewTexture* albedo = mat >= 0 && static_cast<std::size_t>(mat) < part.albedo.size() ? part.albedo[mat] : nullptr;
     const PreviewTexture* normals = mat >= 0 && static_cast<std::size_t>(mat) < part.normals.size() ? part.normals[mat] : nullptr;
     for (std::int32_t index : group.triangleIndices) {
@@ -166,8 +164,10 @@ void PreviewRenderer::Draw(const PreviewPart& part) {
         const float* q = m.vertices[t.vertexIndices[c]].position;
         wp[c] = part.placement.Point(Vec3{q[0], q[1], q[2]} * part.scale);
         wn[c] = Normalised(part.placement.Direction({t.normals[c][0], t.normals[c][1], t.normals[c][2]}));
-        wt[c] = part.placement.Direction(tangents[corner + c]);
-        wb[c] = part.placement.Direction(binormals[corner + c]);
+        const ModelVector& tc = m.tangents[corner + c];
+        const ModelVector& bc = m.binormals[corner + c];
+        wt[c] = part.placement.Direction({tc.x, tc.y, tc.z});
+        wb[c] = part.placement.Direction({bc.x, bc.y, bc.z});
         visible = Project(wp[c], &sp[c]) && visible;
       }
       corner += 3;
@@ -220,35 +220,6 @@ void PreviewRenderer::Draw(const PreviewPart& part) {
   }
 }
 
-// [SECTION] tangents
-
-void PreviewTangents(const ModelBase& m, std::vector<Vec3>* tangents, std::vector<Vec3>* binormals) {
-  tangents->clear();
-  binormals->clear();
-  for (const ModelGroup& g : m.groups)
-    for (std::int32_t index : g.triangleIndices) {
-      const ModelTriangle& t = m.triangles[static_cast<std::size_t>(index)];
-      Vec3 p[3];
-      for (int c = 0; c < 3; ++c) {
-        const float* q = m.vertices[t.vertexIndices[c]].position;
-        p[c] = {q[0], q[1], q[2]};
-      }
-      const Vec3 e1 = p[1] - p[0], e2 = p[2] - p[0];
-      const float ds1 = t.s[1] - t.s[0], dt1 = t.t[1] - t.t[0], ds2 = t.s[2] - t.s[0], dt2 = t.t[2] - t.t[0];
-      const float det = ds1 * dt2 - ds2 * dt1;
-      Vec3 tv{}, bv{};
-      if (det != 0) {
-        tv = Normalised((e1 * dt2 - e2 * dt1) * (1.0f / det));
-        bv = Normalised((e2 * ds1 - e1 * ds2) * (1.0f / det));
-      }
-      for (int c = 0; c < 3; ++c) {
-        const Vec3 n{t.normals[c][0], t.normals[c][1], t.normals[c][2]};
-        tangents->push_back(Normalised(tv - n * Dot(n, tv)));
-        binormals->push_back(Normalised(bv - n * Dot(n, bv)));
-      }
-    }
-}
-
 // [SECTION] vehicles
 
 namespace {
@@ -277,6 +248,7 @@ LoadedModel Load(const FileIndex& index, const std::string& folder, const std::s
   LoadedModel out;
   const std::vector<std::uint8_t>* bytes = index.Find(folder + name);
   if (!bytes || !DecodeSbm(*bytes, out.model.get())) return out;
+  out.model->ComputeTangents();
   out.ok = true;
   auto texture = [&](const std::string& file) -> const PreviewTexture* {
     if (file.empty()) return nullptr;
@@ -477,6 +449,7 @@ bool WriteVehicleSheet(const std::string& pngPath, const std::vector<JobResult>&
   if (const std::vector<std::uint8_t>* d = index.Find("textures/tex08.tga")) disc = DecodePreviewTexture(*d, false);
   SbmModel discQuad;
   MakeDiscQuad(&discQuad);
+  discQuad.ComputeTangents();
 
   // Four views a vehicle: front three-quarter, side, rear three-quarter, high front.
   const int big = std::getenv("MG_BIG_TILES") ? 2 : 1;

@@ -23,7 +23,7 @@ PreviewTexture DecodePreviewTexture(const std::vector<std::uint8_t>& bytes, bool
 enum class PreviewLook { Opaque, Glass, Lamps };
 
 struct PreviewPart {
-  const ModelBase* model = nullptr;
+  const ModelBase* model = nullptr;  // with its tangent frames computed
   // Per material: texture and normal map (either may be null).
   std::vector<const PreviewTexture*> albedo, normals;
   Placement placement;  // model to vehicle frame
@@ -56,9 +56,6 @@ class PreviewRenderer {
   Vec3 eye_, forward_, right_, up_;
   float focal_ = 1.0f;
 };
-
-// The tangent frames the game computes for bump mapping, per triangle corner in group order.
-void PreviewTangents(const ModelBase& m, std::vector<Vec3>* tangents, std::vector<Vec3>* binormals);
 
 // Renders every car and city car found among the generated files as a turntable sheet.
 bool WriteVehicleSheet(const std::string& pngPath, const std::vector<JobResult>& results);

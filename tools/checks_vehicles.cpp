@@ -86,18 +86,25 @@ void CheckSurfaceFrames(ModelBase& m, const std::string& what, std::vector<std::
 
 double EnclosedVolume(const ModelBase& m) {
   double volume = 0;
-  for (const ModelTriangle& t : m.triangles)
-    volume += Dot(Corner(m, t, 0), Cross(Corner(m, t, 1), Corner(m, t, 2))) / 6.0;
+  for (const ModelGroup& g : m.groups)
+    for (std::int32_t index : g.triangleIndices) {
+      const ModelTriangle& t = m.triangles[static_cast<std::size_t>(index)];
+      volume += Dot(Corner(m, t, 0), Cross(Corner(m, t, 1), Corner(m, t, 2))) / 6.0;
+    }
   return volume;
 }
 
 void CheckClosedOutward(const ModelBase& m, const std::string& what, std::vector<std::string>& problems) {
+  // What is drawn: the triangles of the groups.
   std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
-  for (const ModelTriangle& t : m.triangles)
-    for (int c = 0; c < 3; ++c) {
-      const std::uint32_t a = t.vertexIndices[c], b = t.vertexIndices[(c + 1) % 3];
-      ++edges[{a, b}];
-      --edges[{b, a}];
+  for (const ModelGroup& g : m.groups)
+    for (std::int32_t index : g.triangleIndices) {
+      const ModelTriangle& t = m.triangles[static_cast<std::size_t>(index)];
+      for (int c = 0; c < 3; ++c) {
+        const std::uint32_t a = t.vertexIndices[c], b = t.vertexIndices[(c + 1) % 3];
+        ++edges[{a, b}];
+        --edges[{b, a}];
+      }
     }
   int open = 0;
   for (const auto& [edge, count] : edges)

@@ -19,9 +19,10 @@ void CheckVehicleFiles(const std::string& baseDir, std::vector<std::string>& pro
 // Every triangle: unit corner normals, and the tangent frames ModelBase::ComputeTangents gives
 // (computed here) finite and of unit length.
 void CheckSurfaceFrames(ModelBase& m, const std::string& what, std::vector<std::string>& problems);
-// Every edge is met once in each direction, and the enclosed volume is positive.
+// Every edge of the groups' triangles is met once in each direction, and the enclosed volume is
+// positive.
 void CheckClosedOutward(const ModelBase& m, const std::string& what, std::vector<std::string>& problems);
-// The signed volume enclosed by the model's triangles.
+// The signed volume enclosed by the groups' triangles.
 double EnclosedVolume(const ModelBase& m);
 // Axis-aligned bounds of the vertices the groups use: min x, y, z, max x, y, z.
 void ModelBounds(const ModelBase& m, float out[6]);

@@ -28,6 +28,7 @@ constexpr CarGrade kGradeOf[17] = {CarGrade::GT,  CarGrade::GT,  CarGrade::GT,  
 
 void Storm(CarDesign& d) {
   BodyShape& b = d.shape;
+  b.beltCrease = 0.55f;
   b.xFront = 3.40f;
   b.xRear = -3.20f;
   b.halfWidth = 1.42f;
@@ -56,6 +57,7 @@ void Storm(CarDesign& d) {
 
 void Rotor(CarDesign& d) {
   BodyShape& b = d.shape;
+  b.beltCrease = 0.15f;
   b.xFront = 3.24f;
   b.xRear = -2.98f;
   b.halfWidth = 1.40f;
@@ -90,6 +92,7 @@ void Rotor(CarDesign& d) {
 
 void Spire(CarDesign& d) {
   BodyShape& b = d.shape;
+  b.beltCrease = 0.75f;
   b.xFront = 3.36f;
   b.xRear = -3.14f;
   b.halfWidth = 1.44f;
@@ -126,6 +129,7 @@ void Spire(CarDesign& d) {
 
 void Star(CarDesign& d) {
   BodyShape& b = d.shape;
+  b.beltCrease = 0.5f;
   b.xFront = 3.44f;
   b.xRear = -3.28f;
   b.halfWidth = 1.42f;
@@ -155,6 +159,7 @@ void Star(CarDesign& d) {
 
 void Ayron(CarDesign& d) {
   BodyShape& b = d.shape;
+  b.beltCrease = 0.35f;
   b.xFront = 3.36f;
   b.xRear = -3.12f;
   b.halfWidth = 1.44f;

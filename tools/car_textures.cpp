@@ -197,7 +197,9 @@ void PaintCarBody(const CarDesign& d, const BodySurface& body, const std::vector
     if (tail && p.y < floorY + 0.16f) over(plastic, 1);
 
     // Stripes and liveries.
-    if (d.stripes && span >= kSpanRocker && (topFacing || nose || tail) && p.y > floorY + 0.12f) {
+    // Over the top, and down the nose to its intake and the tail to its lamps.
+    const float stripeFloor = nose ? floorY + 0.24f + pl.grilleHeight : tail ? belt + 0.05f : floorY;
+    if (d.stripes && span >= kSpanRocker && (topFacing || nose || tail) && p.y > stripeFloor) {
       const float z = std::fabs(p.z);
       over(d.accent, std::max(Band(z - 0.19f, 0.085f, px), 0.0f) * (1 - Band(z - 0.19f, 0.012f, px)));
     }

@@ -96,8 +96,9 @@ void Faces(const PropBody& body, std::size_t box, UvRect (&f)[6]) {
       f[2] = all;
       break;
     case 12: case 13:
-      if (body.part == 4) {
+      if (body.part == 4) {  // the roof: its lettered band round the edge, plain on top and below
         for (UvRect& r : f) r = Piece(k, 0.02f, 0.86f, 0.98f, 0.98f);
+        f[2] = f[3] = Steel();
       } else {
         for (UvRect& r : f) r = all;
       }

@@ -15,6 +15,7 @@
 #include "platform/bmp_image.h"
 #include "race/game_tables.h"
 #include "tools/png_file.h"
+#include "tools/street_objects.h"
 #include "tools/type_faces.h"
 
 // [SECTION] textures
@@ -144,6 +145,7 @@ Rgba PreviewRenderer::Shade(const PreviewPart& part, int group, Vec3 p, Vec3 n, 
   const float fresnel = 0.06f + 0.94f * std::pow(1.0f - cosv, 5.0f);
   c = c + Environment(Reflect(v * -1.0f, n)) * (fresnel * part.reflection * 0.8f);
   if (part.look == PreviewLook::Lamps && group < 3) c = c + a * (1.8f * part.lampLevels[group]);
+  if (part.look == PreviewLook::Prop) c = c + a * (1.4f * (1.0f - albedo.a));  // the atlas's glow mask
   return Colour(c.x, c.y, c.z, 1);
 }
 
@@ -153,7 +155,8 @@ void PreviewRenderer::Draw(const PreviewPart& part) {
   for (std::size_t g = 0; g < m.groups.size(); ++g) {
     const ModelGroup& group = m.groups[g];
     const int mat = part.look == PreviewLook::Lamps ? 0 : group.materialIndex;  // one lamp atlas for every group
-    const PreviewTexture* albedo = mat >= 0 && static_cast<std::size_t>(mat) < part.albedo.size() ? part.albedo[mat] : nullptr;
+    const PreviewTexture* albedo =
+        part.texture ? part.texture : mat >= 0 && static_cast<std::size_t>(mat) < part.albedo.size() ? part.albedo[mat] : nullptr;
     const PreviewTexture* normals = mat >= 0 && static_cast<std::size_t>(mat) < part.normals.size() ? part.normals[mat] : nullptr;
     for (std::int32_t index : group.triangleIndices) {
       const ModelTriangle& t = m.triangles[static_cast<std::size_t>(index)];
@@ -476,8 +479,46 @@ bool WriteVehicleSheet(const std::string& pngPath, const std::vector<JobResult>&
     });
   for (std::thread& t : pool) t.join();
 
+  // The street objects, four kinds a row, each with its parts where they stand.
+  PreviewTexture atlas;
+  if (const std::vector<std::uint8_t>* d = index.Find("textures/tex47.tga")) atlas = DecodePreviewTexture(*d, false);
+  std::vector<Canvas> props;
+  std::vector<std::string> propTitles;
+  for (int kind = 0; kind < 22; ++kind) {
+    std::vector<std::pair<LoadedModel, Vec3>> parts;
+    float top = 0, reach = 0;
+    for (const PropBody& body : PropBodies()) {
+      if (body.kind != kind) continue;
+      const std::string path = PropPath(kind, body.part);
+      const std::size_t slash = path.find_last_of('/');
+      LoadedModel m = Load(index, path.substr(0, slash + 1), path.substr(slash + 1));
+      if (!m.ok) continue;
+      const Vec3 at{body.origin[0], body.origin[1], body.origin[2]};
+      for (const ModelVertex& v : m.model->vertices) {
+        top = std::max(top, at.y + v.position[1]);
+        reach = std::max({reach, std::fabs(at.x + v.position[0]), std::fabs(at.z + v.position[2])});
+      }
+      parts.emplace_back(std::move(m), at);
+    }
+    if (parts.empty()) continue;
+    PreviewRenderer r(kW, kH);
+    const float size = std::max(top, 2.0f * reach);
+    const Vec3 target{0, 0.45f * top, 0};
+    r.SetCamera(target + Vec3{0.55f, 0.3f, 0.78f} * (1.9f * size + 2.0f), target, 30.0f);
+    r.DrawGround(0.0f, 0.1f, 0.1f);
+    for (const auto& [m, at] : parts) {
+      PreviewPart p = Part(m, Placement::At(at), 1.0f, PreviewLook::Prop);
+      p.texture = atlas.width ? &atlas : nullptr;
+      p.reflection = 0.2f;
+      r.Draw(p);
+    }
+    props.push_back(r.Image());
+    propTitles.push_back(std::to_string(kind));
+  }
+  const int propRows = (static_cast<int>(props.size()) + kViews - 1) / kViews;
+
   const int rows = static_cast<int>(vehicles.size());
-  Canvas sheet = MakeCanvas(kViews * kW, rows * (kH + kLabel), Colour(0.02f, 0.02f, 0.03f, 1));
+  Canvas sheet = MakeCanvas(kViews * kW, (rows + propRows) * (kH + kLabel), Colour(0.02f, 0.02f, 0.03f, 1));
   for (int row = 0; row < rows; ++row) {
     const int y0 = row * (kH + kLabel);
     Mask label = MakeMask(kViews * kW, kLabel);
@@ -486,6 +527,18 @@ bool WriteVehicleSheet(const std::string& pngPath, const std::vector<JobResult>&
       for (int x = 0; x < kViews * kW; ++x)
         BlendPixel(sheet.At(x, y0 + y), Colour(0.85f, 0.88f, 0.95f), label.At(x, y));
     for (int view = 0; view < kViews; ++view) Blit(sheet, tiles[static_cast<std::size_t>(row * kViews + view)], view * kW, y0 + kLabel);
+  }
+  for (int row = 0; row < propRows; ++row) {
+    const int y0 = (rows + row) * (kH + kLabel);
+    std::string title = "street objects";
+    for (int k = row * kViews; k < std::min(static_cast<int>(props.size()), (row + 1) * kViews); ++k) {
+      title += "   kind " + propTitles[static_cast<std::size_t>(k)];
+      Blit(sheet, props[static_cast<std::size_t>(k)], (k - row * kViews) * kW, y0 + kLabel);
+    }
+    Mask label = MakeMask(kViews * kW, kLabel);
+    DrawText(label, Typeface::SansBold, 15.0f, 8.0f, 16.0f, title);
+    for (int y = 0; y < kLabel; ++y)
+      for (int x = 0; x < kViews * kW; ++x) BlendPixel(sheet.At(x, y0 + y), Colour(0.85f, 0.88f, 0.95f), label.At(x, y));
   }
   ToneMap(sheet);
   return WritePng(pngPath, sheet);

@@ -20,7 +20,7 @@ struct PreviewTexture {
 // From the bytes of a TGA or BMP file; an empty texture when they do not decode.
 PreviewTexture DecodePreviewTexture(const std::vector<std::uint8_t>& bytes, bool bmp);
 
-enum class PreviewLook { Opaque, Glass, Lamps };
+enum class PreviewLook { Opaque, Glass, Lamps, Prop };
 
 struct PreviewPart {
   const ModelBase* model = nullptr;  // with its tangent frames computed
@@ -31,6 +31,7 @@ struct PreviewPart {
   PreviewLook look = PreviewLook::Opaque;
   float lampLevels[3] = {1, 0, 0};  // lamp groups 0..2 (Lamps look)
   float reflection = 1.0f;
+  const PreviewTexture* texture = nullptr;  // for every group, in place of the materials' (street objects)
 };
 
 class PreviewRenderer {
@@ -57,5 +58,6 @@ class PreviewRenderer {
   float focal_ = 1.0f;
 };
 
-// Renders every car and city car found among the generated files as a turntable sheet.
+// Renders every car and city car found among the generated files as a turntable sheet, and the
+// street objects below them.
 bool WriteVehicleSheet(const std::string& pngPath, const std::vector<JobResult>& results);

@@ -55,6 +55,7 @@ void AddMirror(ModelBuilder& b, const BodySurface& body, const CarDesign& d, boo
   const Vec3 out = Normalised(Vec3{0, 0, s.n.z});
   const Vec3 head = s.p + out * 0.17f + Vec3{-0.02f, 0.1f, 0};
   b.AddEllipsoid(head, {0.13f, 0.075f, 0.1f}, 12, 7, trim::kPaint);
+  b.AddBox(head + Vec3{-0.118f, 0, 0}, {0.02f, 0.09f, 0.14f}, trim::kMirrorGlass);
   const Vec3 stalk = s.p + out * 0.06f + Vec3{0, 0.05f, 0};
   b.AddBox(stalk, {0.07f, 0.035f, 0.14f}, trim::kBlack);
 }

@@ -210,7 +210,7 @@ void PaintCarBody(const CarDesign& d, const BodySurface& body, const std::vector
         const float a = side * (p.x - doorCentre);
         const float r = std::hypot(a, p.y + 0.06f);
         over(Hex(0xf4f4f2), Inside(r - 0.2f, px));
-        over(Hex(0x101114), police.mask.width ? number.At(doorCentre + a, p.y) : 0.0f);
+        over(Hex(0x101114), number.At(doorCentre + a, p.y));
       }
     }
     if (d.grade == CarGrade::Police && sideFacing) {
@@ -509,7 +509,7 @@ Canvas PaintCarGlass(Rgba tint) {
 
 // [SECTION] wheels
 
-void PaintWheelAtlas(RimStyle style, Rgba rim, bool city, Canvas* picture, Canvas* normals) {
+void PaintWheelAtlas(Rgba rim, bool city, Canvas* picture, Canvas* normals) {
   const int s = 256;
   Canvas c = MakeCanvas(s, s, Hex(0x111214));
   std::vector<float> h(static_cast<std::size_t>(s) * s, 0.0f);
@@ -541,7 +541,6 @@ void PaintWheelAtlas(RimStyle style, Rgba rim, bool city, Canvas* picture, Canva
     if (v > 0.42f) return Hex(0x15161a);
     return city ? Hex(0x9aa0a8) : Lerp(Hex(0x2a2d33), Hex(0xd0d4da), v * 2.0f);
   });
-  (void)style;
   *picture = c;
   *normals = NormalsOf(h, s, s, 0.004f);
 }

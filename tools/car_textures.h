@@ -36,5 +36,5 @@ void PaintCarTrim(const CarDesign& d, Canvas* picture, Canvas* normals);
 void PaintCarLamps(const CarDesign& d, Canvas* picture, Canvas* normals);
 // Car glass: 32-bit, alpha the opacity (0.35 .. 0.6).
 Canvas PaintCarGlass(Rgba tint);
-void PaintWheelAtlas(RimStyle style, Rgba rim, bool city, Canvas* picture, Canvas* normals);
+void PaintWheelAtlas(Rgba rim, bool city, Canvas* picture, Canvas* normals);
 void PaintWheelSupport(Canvas* picture, Canvas* normals);

@@ -59,7 +59,7 @@ void MakeCar(const CarRecord& r, JobResult& out) {
   AddNormals(out, folder + "lamps_n.bmp", normals);
   AddPicture(out, folder + "glass.tga", PaintCarGlass(Hex(0x1c2632)), 32, false);
   AddNormals(out, folder + "glass_n.bmp", FlatNormalMap(16));
-  PaintWheelAtlas(d.rim, d.rimColour, false, &picture, &normals);
+  PaintWheelAtlas(d.rimColour, false, &picture, &normals);
   AddPicture(out, folder + "wheel.tga", picture, 24, false);
   AddNormals(out, folder + "wheel_n.bmp", normals);
 }

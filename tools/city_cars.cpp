@@ -348,8 +348,9 @@ float SdParam(const BodyTexel& t, const ParamRect& r) {
 
 void PaintCity(const CityDesign& d, const CitySurfaces& s, Canvas* picture, Canvas* normals) {
   // The sheet is painted once per surface into its own half, then joined.
-  const int width = 1024, height = d.shapes.size() > 1 ? 512 : 1024;
-  Canvas sheet = MakeCanvas(1024, 1024), bumps = MakeCanvas(1024, 1024);
+  const int width = 1024, height = 512;
+  const int sheetHeight = height * static_cast<int>(d.shapes.size());
+  Canvas sheet = MakeCanvas(width, sheetHeight), bumps = MakeCanvas(width, sheetHeight);
   const float letterHeight = d.kind == 0 ? 0.32f : 0.5f;
   for (std::size_t i = 0; i < s.bodies.size(); ++i) {
     const BodySurface& body = s.bodies[i];
@@ -425,7 +426,7 @@ void PaintCity(const CityDesign& d, const CitySurfaces& s, Canvas* picture, Canv
     };
     Canvas part, partNormals;
     PaintBodySheet(body, width, height, paint, &part, &partNormals);
-    const int y0 = static_cast<int>(std::lround((1.0f - d.sheets[i].t1) * 1024));
+    const int y0 = static_cast<int>(std::lround((1.0f - d.sheets[i].t1) * static_cast<float>(sheetHeight)));
     Blit(sheet, part, 0, y0);
     Blit(bumps, partNormals, 0, y0);
   }
@@ -487,7 +488,7 @@ void MakeCity(int folder, const CityTables& tables, JobResult& out) {
     BuildWheel(rear, RimStyle::Steel, 0.28f);
     AddModel(out, dir + "wheel_front.sbm", front);
     AddModel(out, dir + "wheel_rear.sbm", rear);
-    PaintWheelAtlas(RimStyle::Steel, folder == 0 ? Hex(0xaab0b8) : Hex(0x6d737c), true, &picture, &normals);
+    PaintWheelAtlas(folder == 0 ? Hex(0xaab0b8) : Hex(0x6d737c), true, &picture, &normals);
     AddTgaFile(out, dir + "wheel.tga", picture, 24);
     AddBmpFile(out, dir + "wheel_n.bmp", normals);
   }

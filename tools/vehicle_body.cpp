@@ -228,7 +228,7 @@ BodySurface::BodySurface(const BodyShape& shape, const UvRect& sheet) : shape_(s
     prevW = w;
   }
   for (float& u : tableU_) u /= run;
-  // The mesh, kept for rays and nearest points.
+  // The mesh, kept for rays.
   const std::vector<float> us = MeshStations();
   const std::vector<MeshRow> rows = MeshRows();
   std::vector<Section> sections;
@@ -241,16 +241,6 @@ BodySurface::BodySurface(const BodyShape& shape, const UvRect& sheet) : shape_(s
       const MeshCorner c0 = corner(i, j), c1 = corner(i + 1, j), c2 = corner(i + 1, j + 1), c3 = corner(i, j + 1);
       mesh_.insert(mesh_.end(), {c0, c1, c2, c0, c2, c3});
     }
-}
-
-float BodySurface::XAt(float u) const {
-  u = std::clamp(u, 0.0f, 1.0f);
-  const std::size_t i = static_cast<std::size_t>(std::upper_bound(tableU_.begin(), tableU_.end(), u) - tableU_.begin());
-  if (i == 0) return tableX_.front();
-  if (i >= tableU_.size()) return tableX_.back();
-  const float du = tableU_[i] - tableU_[i - 1];
-  const float t = du > 0 ? (u - tableU_[i - 1]) / du : 0.0f;
-  return tableX_[i - 1] + (tableX_[i] - tableX_[i - 1]) * t;
 }
 
 float BodySurface::UAt(float x) const {
@@ -493,29 +483,5 @@ void BodySurface::Bounds(float out[6]) const {
       out[c] = std::min(out[c], p[c]);
       out[c + 3] = std::max(out[c + 3], p[c]);
     }
-  }
-}
-
-void BodySurface::Nearest(Vec3 p, float* u, float* v) const {
-  float best = std::numeric_limits<float>::max();
-  for (const MeshCorner& c : mesh_) {
-    const float d = Dot(c.p - p, c.p - p);
-    if (d < best) {
-      best = d;
-      *u = c.u;
-      *v = c.v;
-    }
-  }
-  // Gauss-Newton on the squared distance, a few steps.
-  for (int it = 0; it < 12; ++it) {
-    const SurfaceSample s = Sample(*u, *v);
-    const Vec3 r = s.p - p;
-    const float a = Dot(s.du, s.du), bb = Dot(s.du, s.dv), c = Dot(s.dv, s.dv);
-    const float g0 = Dot(s.du, r), g1 = Dot(s.dv, r);
-    const float det = a * c - bb * bb;
-    if (std::fabs(det) < 1e-12f) break;
-    const float su = (c * g0 - bb * g1) / det, sv = (a * g1 - bb * g0) / det;
-    *u = std::clamp(*u - su, 0.0f, 1.0f);
-    *v = std::clamp(*v - sv, 0.0f, 1.0f);
   }
 }

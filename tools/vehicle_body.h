@@ -95,7 +95,6 @@ class BodySurface {
 
   const BodyShape& Shape() const { return shape_; }
   const UvRect& Sheet() const { return sheet_; }
-  float XAt(float u) const;
   float UAt(float x) const;
   // The v of a span boundary on the right half (0 floor centre .. 0.5 top centre).
   float SpanStartV(int span) const;
@@ -114,8 +113,6 @@ class BodySurface {
                 const UvRect& face, const UvRect& rim) const;
   // The nearest crossing of a ray with the mesh of AddMesh; false when it misses.
   bool Ray(Vec3 origin, Vec3 direction, BodyHit* hit) const;
-  // The u, v of the surface point nearest to p (over the mesh's corners, then refined).
-  void Nearest(Vec3 p, float* u, float* v) const;
   // Bounds of the mesh: min x, y, z, max x, y, z.
   void Bounds(float out[6]) const;
   // World size of the parameter steps at (u, v): lengths of the derivatives.
@@ -150,7 +147,7 @@ class BodySurface {
   // Arc-length table of the plan outline: u, x and the plan factor. At the tips the outline runs
   // across the body while x hardly changes, so the factor is kept alongside.
   std::vector<float> tableX_, tableU_, tableF_;
-  // The mesh as triangles with the (u, v) of their corners, for rays and nearest points.
+  // The mesh as triangles with the (u, v) of their corners, for rays.
   struct MeshCorner {
     Vec3 p;
     float u, v;

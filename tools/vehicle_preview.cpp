@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <thread>
@@ -438,14 +437,6 @@ bool WriteVehicleSheet(const std::string& pngPath, const std::vector<JobResult>&
     v.halfLength = kind == 0 ? 3.8f : 4.75f;
     vehicles.push_back(std::move(v));
   }
-  if (const char* only = std::getenv("MG_SHEET_ONLY")) {
-    const std::size_t keep = static_cast<std::size_t>(std::atoi(only));
-    if (keep < vehicles.size()) {
-      Vehicle v = std::move(vehicles[keep]);
-      vehicles.clear();
-      vehicles.push_back(std::move(v));
-    }
-  }
   if (vehicles.empty()) return false;
 
   PreviewTexture disc;
@@ -455,8 +446,7 @@ bool WriteVehicleSheet(const std::string& pngPath, const std::vector<JobResult>&
   discQuad.ComputeTangents();
 
   // Four views a vehicle: front three-quarter, side, rear three-quarter, high front.
-  const int big = std::getenv("MG_BIG_TILES") ? 2 : 1;
-  const int kW = 400 * big, kH = 230 * big, kLabel = 22, kViews = 4;
+  const int kW = 400, kH = 230, kLabel = 22, kViews = 4;
   const float yaws[kViews] = {35, 90, 215, -30};
   const float pitches[kViews] = {10, 4, 12, 32};
   std::vector<Canvas> tiles(vehicles.size() * kViews);

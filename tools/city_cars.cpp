@@ -136,7 +136,7 @@ CityDesign DesignCity(int folder, const CityTables& t) {
       box.underside = {{0.0f, -0.4f}};
       box.sideMid = {{0.0f, 1.0f}};
       box.belt = {{0.0f, 3.3f}};
-      box.shoulder = {{0.0f, 0.12f}};
+      box.shoulder = {{0.0f, 0.2f}};
       box.shoulderInset = 0.04f;
       box.deck = {{0.0f, 3.5f}};
       box.roof = {{0.0f, 3.5f}};

@@ -159,6 +159,8 @@ Uv BodySurface::SpanPoint(const Section& s, int span, float w) const {
   Uv d0 = smooth(span), d1 = smooth(span + 1);
   if (span == kSpanDeckEdge) d1 = Unit(Lerp(d1, Unit(Sub(p1, p0)), s.crease));
   if (span == kSpanGreenhouse) d0 = Unit(Lerp(d0, Unit(Sub(p1, p0)), s.crease));
+  if (span == kSpanGreenhouse) d1 = Unit(Lerp(d1, Unit(Sub(p1, p0)), shape_.roofCrease));
+  if (span == kSpanRoof) d0 = Unit(Lerp(d0, Unit(Sub(p1, p0)), shape_.roofCrease));
   if (span == kSpanUpperSide) d1 = Unit(Lerp(d1, Unit(Sub(p1, p0)), shape_.beltCrease));
   if (span == kSpanShoulder) d0 = Unit(Lerp(d0, Unit(Sub(p1, p0)), shape_.beltCrease));
   const float l = Len(Sub(p1, p0));

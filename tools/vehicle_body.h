@@ -51,6 +51,7 @@ struct BodyShape {
   float tumblehome = 0.05f; // belt inset (fraction of the half width)
   float shoulderInset = 0.2f;
   float beltCrease = 0.0f;  // 0 a round shoulder .. 1 a sharp character line at the belt
+  float roofCrease = 0.5f;  // likewise at the roof edge (a round edge bulges above the roof)
   float rockerRound = 0.07f;
   float rockerInset = 0.1f;  // how far the sill's underside sits in from the widest point (share of the width)
   float rockerDrop = 0.05f;  // the sills between the wheels reach this far below the floor

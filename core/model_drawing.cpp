@@ -1,6 +1,17 @@
+// What turns a loaded model into something drawable.
+//
+// [SECTION] Vector steps of the tangent frames
+// [SECTION] Tangent frames
+// [SECTION] Street lights
+// [SECTION] Draw variants
 #include "core/model_drawing.h"
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include "core/sbm_model.h"
+#include "render/renderer_startup.h"
+#include "render/shader_programs.h"
 
 StreetLight g_streetLights[kMaxStreetLights];
 std::int32_t g_streetLightCount = 0;
@@ -19,6 +30,8 @@ ModelVector Stored(const Vector3& v) { return {v.x, v.y, v.z}; }
 
 }  // namespace
 
+// [SECTION] Vector steps of the tangent frames
+
 Vector3 ClosestPointOnSegment(const Vector3& a, const Vector3& b, const Vector3& p) {
   Vector3 d = b - a;
   const float length = d.Length();
@@ -34,6 +47,8 @@ Vector3 OrthogonalizeToNormal(const Vector3& n, const Vector3& v) {
   r.Normalize();
   return r;
 }
+
+// [SECTION] Tangent frames
 
 void ModelBase::ComputeTangents() {
   std::size_t corners = 0;
@@ -86,6 +101,8 @@ void ModelBase::ComputeTangents() {
     }
 }
 
+// [SECTION] Street lights
+
 void ModelBase::ExtractLightPositions() {
   g_streetLightCount = 0;
   // A light model that failed to load has no group 0: no lights, rather than a read of nothing.
@@ -101,4 +118,145 @@ void ModelBase::ExtractLightPositions() {
     light.y = sum[1] * 0.33333f;
     light.z = sum[2] * 0.33333f;
   }
+}
+
+// [SECTION] Draw variants
+
+namespace {
+
+void ActiveUnit(GLenum unit) {
+  if (g_multitextureEntryPoints.glActiveTextureARB) g_multitextureEntryPoints.glActiveTextureARB(unit);
+}
+
+void EnableOn(GLenum unit, GLuint texture) {
+  ActiveUnit(unit);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void DisableOn(GLenum unit) {
+  ActiveUnit(unit);
+  glDisable(GL_TEXTURE_2D);
+}
+
+// Leaves unit 0 active with 2D texturing on, after a variant that used another unit.
+void BackToUnitZero(GLenum used) {
+  DisableOn(used);
+  ActiveUnit(GL_TEXTURE0_ARB);
+  glEnable(GL_TEXTURE_2D);
+}
+
+void LightUniform(GLint location, float value) {
+  if (g_shaderEntryPoints.glUniform1fARB) g_shaderEntryPoints.glUniform1fARB(location, value);
+}
+
+}  // namespace
+
+void ModelBase::SendGroup(const ModelGroup& group, std::size_t corner, Frames frames) const {
+  const auto sendFrame = g_multitextureEntryPoints.glMultiTexCoord3fARB;
+  const bool withFrames = frames == Frames::Sent && sendFrame != nullptr;
+  glBegin(GL_TRIANGLES);
+  for (std::int32_t index : group.triangleIndices) {
+    const ModelTriangle& t = triangles[static_cast<std::size_t>(index)];
+    for (int c = 0; c < 3; ++c, ++corner) {
+      if (withFrames) {
+        // A model whose frames were never computed sends zero frames rather than reading past them.
+        const ModelVector tangent = corner < tangents.size() ? tangents[corner] : ModelVector{};
+        const ModelVector binormal = corner < binormals.size() ? binormals[corner] : ModelVector{};
+        sendFrame(GL_TEXTURE1_ARB, tangent.x, tangent.y, tangent.z);
+        sendFrame(GL_TEXTURE2_ARB, binormal.x, binormal.y, binormal.z);
+      }
+      glNormal3fv(t.normals[c]);
+      glTexCoord2f(t.s[c], t.t[c]);
+      glVertex3fv(vertices[t.vertexIndices[c]].position);
+    }
+  }
+  glEnd();
+}
+
+namespace {
+
+// The material of a group, or null for a group without one.
+const ModelMaterial* MaterialOf(const std::vector<ModelMaterial>& materials, const ModelGroup& group) {
+  if (group.materialIndex < 0 || static_cast<std::size_t>(group.materialIndex) >= materials.size()) return nullptr;
+  return &materials[static_cast<std::size_t>(group.materialIndex)];
+}
+
+bool HasBothTextures(const ModelMaterial* m) { return m && m->textureName != 0 && m->alphamapName != 0; }
+
+}  // namespace
+
+void ModelBase::Draw() const {
+  for (const ModelGroup& g : groups) {
+    if (const ModelMaterial* m = MaterialOf(materials, g)) glBindTexture(GL_TEXTURE_2D, m->textureName);
+    SendGroup(g, 0, Frames::None);
+  }
+}
+
+void ModelBase::DrawBumped() const {
+  std::size_t corner = 0;
+  for (const ModelGroup& g : groups) {
+    const ModelMaterial* m = MaterialOf(materials, g);
+    if (HasBothTextures(m)) {
+      EnableOn(GL_TEXTURE1_ARB, m->alphamapName);
+      EnableOn(GL_TEXTURE0_ARB, m->textureName);
+    }
+    SendGroup(g, corner, Frames::Sent);
+    corner += 3 * g.triangleIndices.size();
+  }
+  BackToUnitZero(GL_TEXTURE1_ARB);
+}
+
+void ModelBase::DrawBumpedOverride(std::uint32_t texture) const {
+  std::size_t corner = 0;
+  for (const ModelGroup& g : groups) {
+    const ModelMaterial* m = MaterialOf(materials, g);
+    if (HasBothTextures(m)) {
+      EnableOn(GL_TEXTURE2_ARB, m->alphamapName);
+      EnableOn(GL_TEXTURE0_ARB, texture == kModelOwnTexture ? m->textureName : texture);
+    }
+    SendGroup(g, corner, Frames::Sent);
+    corner += 3 * g.triangleIndices.size();
+  }
+  BackToUnitZero(GL_TEXTURE2_ARB);
+}
+
+void ModelBase::DrawTangentSpace() const {
+  std::size_t corner = 0;
+  for (const ModelGroup& g : groups) {
+    SendGroup(g, corner, Frames::Sent);
+    corner += 3 * g.triangleIndices.size();
+  }
+}
+
+void ModelBase::DrawCarBody(float a, float b, float c) const {
+  // One lamp atlas for the whole model: material 0's pair, whatever the groups name. A model
+  // without materials (a lamp file that failed to load) keeps the bindings it found.
+  if (!materials.empty()) {
+    EnableOn(GL_TEXTURE2_ARB, materials[0].alphamapName);
+    EnableOn(GL_TEXTURE0_ARB, materials[0].textureName);
+  }
+  const ShaderUniforms& u = g_lightUniforms;
+  LightUniform(u.RefInt, 0.0f);
+  LightUniform(u.GlassAlpha, 0.0f);
+  const float levels[3] = {a, b, c};
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (i < 3) {
+      LightUniform(u.LightNow, levels[i]);
+    } else {
+      LightUniform(u.LightNow, 0.0f);
+      LightUniform(u.RefInt, 1.0f);
+      LightUniform(u.GlassAlpha, 0.0f);
+    }
+    SendGroup(groups[i], 0, Frames::None);
+  }
+  LightUniform(u.LightNow, 0.0f);
+  LightUniform(u.RefInt, 0.0f);
+  LightUniform(u.GlassAlpha, 0.0f);
+  BackToUnitZero(GL_TEXTURE2_ARB);
+}
+
+void ModelBase::DrawWithTexture(std::uint32_t texture) const {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  for (const ModelGroup& g : groups) SendGroup(g, 0, Frames::None);
 }

@@ -108,7 +108,10 @@ bool ModelFitsFormat(const ModelBase& model) {
 
 }  // namespace
 
-ModelBase::~ModelBase() { Clear(); }
+ModelBase::~ModelBase() {
+  Clear();
+  s_liveCount.fetch_sub(1, std::memory_order_relaxed);
+}
 
 void ModelBase::Clear() {
   for (ModelMaterial& m : materials) {

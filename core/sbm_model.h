@@ -2,6 +2,7 @@
 // version 3 or 4, under another extension.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -38,15 +39,21 @@ struct ModelVertex {
   float position[3] = {};
 };
 
+// DrawBumpedOverride with this argument binds each group's own texture.
+inline constexpr std::uint32_t kModelOwnTexture = 0xFFFFFFFFu;
+
 // What every model holds. Loaded models keep every index in range: a group's triangle indices,
 // a triangle's vertex indices and a group's material index (or -1) all point at an element.
 class ModelBase {
  public:
-  ModelBase() = default;
+  ModelBase() { s_liveCount.fetch_add(1, std::memory_order_relaxed); }
   ModelBase(const ModelBase&) = delete;
   ModelBase& operator=(const ModelBase&) = delete;
   // Deletes the GL textures of every material and frees everything.
   virtual ~ModelBase();
+
+  // Models that exist at this moment (the loaders' tests count them across loads).
+  static int LiveCount() { return s_liveCount.load(std::memory_order_relaxed); }
 
   // Reads the model from a file; true on success. A false result leaves the model empty.
   virtual bool Load(const char* fileName) = 0;
@@ -66,6 +73,33 @@ class ModelBase {
   // the corner sum of each triangle of group 0, at most 800; no group 0 gives no lights.
   void ExtractLightPositions();
 
+  // [SECTION] Drawing, on the main thread. Each variant sends every group as one GL_TRIANGLES
+  // batch, its triangles in list order, corners 0, 1, 2 (normal, texture coordinate (s, t),
+  // position). Programs, matrices and the texture units not named stay the caller's.
+
+  // Binds each group's material texture on the active unit (a group without material binds
+  // nothing).
+  void Draw() const;
+  // For each group whose material has both textures: the alphamap on unit 1 and the texture on
+  // unit 0, both enabled; other groups keep the bindings before them. Each corner's tangent goes
+  // as the texture coordinate of unit 1 and its binormal as that of unit 2. Leaves unit 1
+  // disabled and unit 0 enabled and active.
+  void DrawBumped() const;
+  // As DrawBumped, but the alphamap goes to unit 2 and unit 0 gets texture, or the group's own
+  // with kModelOwnTexture; unit 1 is left alone. Leaves unit 2 disabled and unit 0 enabled and
+  // active.
+  void DrawBumpedOverride(std::uint32_t texture) const;
+  // The tangent frames as in DrawBumped, with no texture or unit changes.
+  void DrawTangentSpace() const;
+  // Lamp housings with the Light program current: material 0's alphamap on unit 2 and texture on
+  // unit 0; RefInt and GlassAlpha 0; groups 0, 1 and 2 lit with LightNow a, b and c, every later
+  // group with LightNow 0 and RefInt 1. No tangent frames. Afterwards LightNow, RefInt and
+  // GlassAlpha are 0, unit 2 disabled and unit 0 enabled and active. A model without materials
+  // binds nothing.
+  void DrawCarBody(float a, float b, float c) const;
+  // Every group with this texture on the active unit.
+  void DrawWithTexture(std::uint32_t texture) const;
+
   // Back to the empty model: the GL textures are deleted and every array freed.
   void Clear();
   bool Empty() const { return groups.empty() && materials.empty() && triangles.empty() && vertices.empty(); }
@@ -78,6 +112,14 @@ class ModelBase {
   std::vector<ModelMaterial> materials;
   std::vector<ModelTriangle> triangles;
   std::vector<ModelVertex> vertices;
+
+ private:
+  enum class Frames { None, Sent };
+  // One group's batch; frames says whether each corner's tangent frame goes along. corner is the
+  // running corner number of the group's first corner.
+  void SendGroup(const ModelGroup& group, std::size_t corner, Frames frames) const;
+
+  static inline std::atomic<int> s_liveCount{0};
 };
 
 class SbmModel : public ModelBase {

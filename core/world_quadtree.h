@@ -2,7 +2,7 @@
 // origin into 1024 leaf cells, and the cell file base/world/models/qt.qt holds, for every leaf,
 // the triangles of the five visual world models that lie in it, per model group, each corner with
 // its full tangent frame. This file holds the cell records, the leaf numbering and the file's
-// reader and writer; the tree of nodes and the culling build on it.
+// reader and writer, and the tree of nodes that culls the cells against a view frustum.
 //
 // The file, little-endian, no header beyond the first value:
 //   i32 index of the last cell (1023)
@@ -86,8 +86,13 @@ int QuadColumnOf(float coordinate);
 
 // Group counts of the five visual models as loaded, in layer order.
 using WorldGroupCounts = std::array<std::int32_t, kWorldLayerCount>;
+// The five visual models, in layer order.
+using WorldLayerModels = std::array<const ModelBase*, kWorldLayerCount>;
 // The group counts of the five models (a null model counts as 0 groups).
-WorldGroupCounts GroupCountsOf(const std::array<const ModelBase*, kWorldLayerCount>& models);
+WorldGroupCounts GroupCountsOf(const WorldLayerModels& models);
+// kQuadCellCount cells with their leaf centres and half-sizes, each with one empty triangle list
+// per group of each layer.
+void MakeEmptyQuadCells(const WorldGroupCounts& groups, std::vector<QuadCell>* cells);
 
 // Parses a whole cell file into kQuadCellCount cells (cells beyond the file's last index stay
 // empty, with their leaf centres). Every record is read with the given group counts; a first
@@ -107,3 +112,65 @@ bool WriteQuadCells(const std::string& path, std::span<const QuadCell> cells);
 // The size the file must have for these group counts and per-cell, per-layer, per-group triangle
 // counts summed over all cells: 4 + cells (16 + layers (4 + groups (4 + 168 n))).
 std::size_t QuadFileSize(int cellCount, const WorldGroupCounts& groups, std::size_t triangleCount);
+
+// [SECTION] The tree and the culling
+
+// Indices of the cells a view sees, in leaf order.
+struct VisibleList {
+  std::uint32_t cells[kQuadCellCount] = {};
+  std::int32_t count = 0;
+};
+
+// Six clip planes (a, b, c, d), each with its unit normal pointing into the view volume.
+using FrustumPlanes = float[6][4];
+
+// A node of the fixed tree over the world square: four children, or none in a leaf.
+class QuadNode {
+ public:
+  QuadNode(float x, float y, float z, float halfSize);
+  QuadNode(const QuadNode&) = delete;
+  QuadNode& operator=(const QuadNode&) = delete;
+  // Destroys the children.
+  virtual ~QuadNode();
+
+  // On the root: the square of half-size 1500 around the origin, subdivided to depth, its leaves
+  // numbered, then the cells read from the cell file (ReadCells). False when the file did not
+  // match the models; the cells are then empty of triangles.
+  bool Build(int depth, const WorldLayerModels& models, const ModelBase* objects, std::vector<QuadCell>& cells,
+             const char* fileName = kQuadFile);
+  // Depth 0 makes a leaf; otherwise four children of half the half-size h, each subdivided with
+  // depth - 1, at (x - h/2, z - h/2), (x - h/2, z + h/2), (x + h/2, z + h/2), (x + h/2, z - h/2).
+  void Subdivide(int depth);
+  // Numbers the leaves depth-first in child order: each leaf gets ++counter.
+  void NumberLeaves(std::int32_t& counter);
+  // Fills the cells from the cell file, read with the models' group counts (an out-of-step or
+  // missing file gives cells without triangles, and false), then gives every cell the street
+  // objects of the placement model whose base point (first corner) lies in its square, borders
+  // included, so an object on a border is in both cells.
+  bool ReadCells(const WorldLayerModels& models, const ModelBase* objects, std::vector<QuadCell>& cells,
+                 const char* fileName = kQuadFile) const;
+  // False only when the node's box (its square, y from -20 to 250) lies wholly behind one plane:
+  // all eight corners give a x + b y + c z + d <= 0, or not a number.
+  bool BoxInFrustum(const FrustumPlanes& planes) const;
+  // Appends the leaf indices of the visible leaves under this node to the list (the caller sets
+  // its count to 0 first).
+  void CollectVisible(const FrustumPlanes& planes, VisibleList& list) const;
+
+  QuadNode* children[4] = {};
+  float centreX = 0.0f, centreY = 0.0f, centreZ = 0.0f;
+  float halfSize = 0.0f;
+  std::int32_t leafIndex = 0;
+  std::uint8_t isLeaf = 0;
+};
+
+extern QuadNode* g_quadRoot;             // null while no race world is loaded
+extern std::vector<QuadCell> g_quadCells;  // indexed by leaf index; empty while no race world is loaded
+extern std::int32_t g_quadDepth;
+extern std::int32_t g_quadCellCount;
+
+// Builds the tree and the cells of the loaded race world from the five visual world models, the
+// placement model and the cell file (a tree left from before goes first). False when the cell
+// file did not match the models: the tree then stands with cells that hold no triangles.
+bool BuildWorldQuadtree();
+// Destroys the cells and the tree.
+void DestroyWorldQuadtree();

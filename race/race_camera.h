@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/shared.h"
+#include "physics/ne_math.h"
 
 extern Shared<std::int32_t> g_cameraMode;  // 0 chase camera, 1 bumper camera
 
@@ -14,3 +15,4 @@ struct CameraHeading {
 };
 extern CameraHeading g_camTargetHeading;  // where the chase camera wants to look from
 extern CameraHeading g_camHeading;        // where it looks from: lags behind the target
+extern neV3 g_camUpRaw;  // the up vector rolled by speed and steering

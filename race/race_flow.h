@@ -9,3 +9,5 @@ extern Shared<std::uint8_t> g_raceHeld;   // 1 while the grid is held for the co
 extern Shared<std::uint8_t> g_raceOver;   // 1 once the race has ended
 extern Shared<float> g_raceFlowClock;     // seconds; runs from 0 again when the race ends
 extern Shared<std::int32_t> g_lapCount;   // laps of a race, set by the race load
+extern Shared<std::int32_t> g_countdownBeeps;  // beeps of the countdown played so far, 0..5
+extern Shared<std::uint8_t> g_resultBooked;    // 1 once this race's result is in the career

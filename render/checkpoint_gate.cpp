@@ -1,0 +1,4 @@
+#include "render/checkpoint_gate.h"
+
+std::int32_t g_gateCheckpoint = 0;
+float g_gateFade = 1.0f;

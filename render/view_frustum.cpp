@@ -1,0 +1,3 @@
+#include "render/view_frustum.h"
+
+FrustumPlanes g_frustumPlanes = {};

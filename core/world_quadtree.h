@@ -2,7 +2,8 @@
 // origin into 1024 leaf cells, and the cell file base/world/models/qt.qt holds, for every leaf,
 // the triangles of the five visual world models that lie in it, per model group, each corner with
 // its full tangent frame. This file holds the cell records, the leaf numbering and the file's
-// reader and writer, and the tree of nodes that culls the cells against a view frustum.
+// reader and writer (core/world_quadtree.cpp), and the tree of nodes that culls the cells against
+// a view frustum (core/world_tree.cpp).
 //
 // The file, little-endian, no header beyond the first value:
 //   i32 index of the last cell (1023)

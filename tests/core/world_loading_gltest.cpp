@@ -131,6 +131,8 @@ class WorldLoadingGl : public GlTest {
     EXPECT_EQ(g_modelPhysic, nullptr);
     for (SbmModel* m : GarageModels()) ASSERT_NE(m, nullptr);
     EXPECT_FALSE(g_modelGarage->triangles.empty());
+    ASSERT_FALSE(g_modelGarage->materials.empty());
+    for (const ModelMaterial& m : g_modelGarage->materials) EXPECT_TRUE(glIsTexture(m.textureName)) << m.textureFile;
     EXPECT_EQ(g_raceWorldLoaded, 0);
     EXPECT_EQ(g_quadRoot, nullptr);
     EXPECT_TRUE(g_quadCells.empty());

@@ -153,7 +153,9 @@ bool PlatformStartVideo() {
   // The game keeps the display awake itself; the screen saver must not blank a race.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  return SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+  std::fprintf(stderr, "video start-up: %s\n", SDL_GetError());
+  return false;
 }
 
 void PlatformStopVideo() { SDL_Quit(); }

@@ -134,6 +134,13 @@ void SetUpListenerModel() {
   alDistanceModel(AL_EXPONENT_DISTANCE_CLAMPED);
 }
 
+void PlaceListener(const float position[3], const float velocity[3], const float at[3], const float up[3]) {
+  alListener3f(AL_POSITION, position[0], position[1], position[2]);
+  alListener3f(AL_VELOCITY, velocity[0], velocity[1], velocity[2]);
+  const ALfloat orientation[6] = {at[0], at[1], at[2], up[0], up[1], up[2]};
+  alListenerfv(AL_ORIENTATION, orientation);
+}
+
 void SetUpEaxListener() {
   // OpenAL Soft has no EAX 2.0, so this takes the "extension missing" branch here; the option is
   // then switched off also in the saved settings.

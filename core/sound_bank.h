@@ -40,6 +40,8 @@ void LoadSoundBankFrom(const std::string& folder);
 void ReleaseSoundBank();
 // Doppler factor, speed of sound and distance model.
 void SetUpListenerModel();
+// The listener: position and velocity (for the Doppler effect), looking along `at` with `up`.
+void PlaceListener(const float position[3], const float velocity[3], const float at[3], const float up[3]);
 // The EAX reverb when it is wanted and present; otherwise the option is switched off.
 void SetUpEaxListener();
 

@@ -9,6 +9,8 @@ std::int32_t g_optionRow = 0;
 std::int32_t g_menuKeyBindings[5] = {};
 std::int32_t g_menuMouseX = 0;
 std::int32_t g_menuMouseY = 0;
+Shared<std::int32_t> g_raceTimerMinutes{5};
+Shared<float> g_raceTimerSeconds{59.0f};
 
 void FrontEndFrame() {
   if (g_requestedScreen.Load() != g_shownScreen.Load()) g_shownScreen = g_requestedScreen.Load();

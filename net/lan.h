@@ -19,12 +19,20 @@ struct NetCarRecord {
   std::int32_t checkpointEvent = 0;  // 1 in the step the car reached its next checkpoint
 };
 
+// One crash sound of the street-object impacts, as the host tells its clients.
+struct NetCrashSound {
+  std::int32_t playing = 0;       // 1 while the host plays it
+  std::int32_t objectNumber = 0;  // the street object whose body it follows
+  std::int32_t bodyIndex = 0;     // that body, 0..9
+};
+
 // The host's record of the network game, as far as the race reads and writes it.
 struct NetStatePacket {
   NetPhase phase = NetPhase::None;
   std::int32_t playerCount = 0;        // players in the roster
   std::int32_t remotePlayerCount = 0;  // opponent slots 1..n are driven by remote players
   NetCarRecord cars[8];
+  NetCrashSound crashSounds[4][4];     // row by row as g_sndCrashBank
 };
 extern NetStatePacket g_netState;
 

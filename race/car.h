@@ -44,6 +44,8 @@ class Car {
   void UpdatePlayer(f32 frameFactor);
   void UpdateAI(f32 frameFactor);
   void UpdateRemote(f32 frameFactor, std::int32_t player);
+  // On a LAN client: the received exhaust state into the car's emitters.
+  void ApplyReplicatedEffects();
 
   // The race step's copy of the drawn fields, and the frame's copy of that.
   void TakeStepCopy();

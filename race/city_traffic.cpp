@@ -59,6 +59,9 @@ void CityCar::Update(f32) {}
 
 void CityCar::PhysicsStep(neRigidBodyController*) {}
 
+// For now the city cars stay where they are.
+void ManageTraffic() {}
+
 CityCar* CityCarOf(const neRigidBody* body) {
   if (!body) return nullptr;
   const std::uintptr_t data = body->GetUserData();

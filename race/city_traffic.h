@@ -43,6 +43,9 @@ class CityCar {
 
 extern CityCar g_cityCars[kCityCarCount];
 
+// Once per race step, offline with traffic on: city cars left far behind the player are moved ahead.
+void ManageTraffic();
+
 // The city car whose body this is (its user data), or null for any other body.
 CityCar* CityCarOf(const neRigidBody* body);
 

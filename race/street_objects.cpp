@@ -9,6 +9,9 @@ StreetObject::~StreetObject() = default;
 
 void StreetObject::CreateBodies(neSimulator*, std::int32_t objectId) { id = objectId; }
 
+// For now every object stays asleep.
+void UpdateStreetObjects() {}
+
 void PlaceStreetObjects(const ModelBase& placement) {
   g_streetObjectCount = 0;
   ForEachPlacedObject(placement, [&](std::int32_t number, std::int32_t kind, const ModelTriangle& t) {

@@ -1,0 +1,4 @@
+#include "render/reflection_map.h"
+
+// For now nothing is reflected.
+void RenderReflectionMap(bool) {}

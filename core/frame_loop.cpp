@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "core/quick_race.h"
 #include "core/race_frame.h"
 #include "core/save_files.h"
 #include "core/worker_thread.h"
@@ -77,6 +78,7 @@ int RenderFrame() {
     return 1;
   }
 
+  ServeQuickRaceRequest();
   if (g_shownScreen.Load() == ScreenId::Race) {
     // Wait for the worker's step; only this thread changes the screen words during a race,
     // so the worker is always able to finish it.

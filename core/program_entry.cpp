@@ -8,6 +8,7 @@
 #include "core/frame_loop.h"
 #include "core/hot_keys.h"
 #include "core/main_window.h"
+#include "core/quick_race.h"
 #include "core/save_files.h"
 #include "core/sound_bank.h"
 #include "core/worker_thread.h"
@@ -62,6 +63,7 @@ int WinMain() {
   g_extraVehicleCount = 2 * g_settings.cityTraffic;
   LoadCareer();
   LoadOptica();
+  ReadQuickRaceRequest();
 
   if (!OpenSoundDevice()) {
     std::fputs("No sound device could be opened.\n", stderr);

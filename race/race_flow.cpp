@@ -10,6 +10,7 @@ Shared<float> g_raceFlowClock{0.0f};
 Shared<std::int32_t> g_lapCount{4};
 Shared<std::int32_t> g_countdownBeeps{0};
 Shared<std::uint8_t> g_resultBooked{0};
+Shared<float> g_overlayFlash{0.0f};
 
 // For now the two overlays only run the clock: the countdown releases the grid, the results hand
 // over to the menus. Nothing is drawn, played or booked yet.

@@ -149,6 +149,9 @@ void DrawSkyBox(float x, float y, float z) {
   };
   for (const auto& face : faces) {
     glBindTexture(GL_TEXTURE_2D, g_bmpTextures[face.entry]);
+    // Each face is one whole picture: clamped, so the filter never pulls the far edge into a seam.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBegin(GL_QUADS);
     Quad(face.corners);
     glEnd();

@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,7 @@
 #include "core/textures.h"
 #include "core/world_loader.h"
 #include "core/world_quadtree.h"
+#include "render/post_processing.h"
 #include "render/renderer_startup.h"
 #include "render/shader_programs.h"
 #include "render/street_light_glows.h"
@@ -334,6 +336,116 @@ TEST_F(SkyAndGlows, GlowsShowAtEveryLightByTheirAlphaBehindNothingOpaque) {
   DrawStreetLightGlows(10, 1.0f);
   EXPECT_NEAR(gl_test::ProbeBackBuffer(128, 96)[0], 0.0f, kProbeTolerance);
   EXPECT_NEAR(gl_test::ProbeBackBuffer(66, 96)[0], 0.0f, kProbeTolerance);
+}
+
+// For review: the generated sky textures around a street with lamps, as the composite lays the
+// sky under opaque geometry, then the same frame with the bloom chain added; and the reflection
+// of that sky. The PNGs go to the test-output folder.
+TEST_F(SkyAndGlows, SkySceneAndItsBloomForReview) {
+  for (int f = 14; f <= 18; ++f) g_bmpTextures[f] = LoadBMPTexture(BmpTexturePath(f).c_str());
+  g_bmpTextures[28] = LoadBMPTexture(BmpTexturePath(28).c_str());
+  g_tgaTextures[1].name = LoadTGATexture(TgaTexturePath(1).c_str(), false);
+  for (int f : {14, 15, 16, 17, 18, 28}) {
+    ASSERT_NE(g_bmpTextures[f], 0u) << "generated texture " << f;
+    textures_.push_back(g_bmpTextures[f]);
+  }
+  ASSERT_NE(g_tgaTextures[1].name, 0u);
+  textures_.push_back(g_tgaTextures[1].name);
+  g_streetLightCount = 0;
+  for (int i = 1; i <= 12; ++i)
+    for (float side : {-9.0f, 9.0f}) {
+      StreetLight& l = g_streetLights[g_streetLightCount++];
+      l = StreetLight{};
+      l.x = 25.0f * static_cast<float>(i);
+      l.y = 7.0f;
+      l.z = side;
+    }
+
+  const FboEntryPoints& fbo = g_fboEntryPoints;
+  fbo.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, g_resolveFbo);
+  fbo.glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_RECTANGLE_ARB,
+                                g_frameOutputTex, 0);
+  fbo.glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, g_sceneDepthRb);
+  glViewport(0, 0, 1024, 768);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(50, 1024.0 / 768.0, 0.1, 15000);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gluLookAt(0, 3, 0, 100, 12, -25, 0, 1, 0);
+  g_camEyeDraw = neV3::Make(0, 3, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  glDepthMask(GL_FALSE);
+  glDisable(GL_DEPTH_TEST);
+  DrawSkyBox(0, 0, 0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+
+  // A grey road and a dark block of houses on its left, opaque.
+  glDisable(GL_TEXTURE_2D);
+  glColor4f(0.2f, 0.2f, 0.2f, 1);
+  glBegin(GL_QUADS);
+  glVertex3f(-10, 0, 12);
+  glVertex3f(400, 0, 12);
+  glVertex3f(400, 0, -12);
+  glVertex3f(-10, 0, -12);
+  glEnd();
+  glColor4f(0.08f, 0.08f, 0.15f, 1);
+  glBegin(GL_QUADS);  // the face toward the road, z = -14
+  glVertex3f(30, 0, -14);
+  glVertex3f(330, 0, -14);
+  glVertex3f(330, 25, -14);
+  glVertex3f(30, 25, -14);
+  glEnd();
+  glEnable(GL_TEXTURE_2D);
+  glColor4f(1, 1, 1, 1);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  DrawStreetLightGlows(10, 0.3f);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  fbo.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+
+  // The sky shows above the houses; the road and the houses are their own colours, the houses
+  // under the faint rim of a big near glow.
+  ExpectColour(gl_test::ProbeTexture(GL_TEXTURE_RECTANGLE_ARB, g_frameOutputTex, 380, 600), {0.08f, 0.08f, 0.15f, 1},
+               0.03f, "houses");
+  const Pixel road = gl_test::ProbeTexture(GL_TEXTURE_RECTANGLE_ARB, g_frameOutputTex, 512, 40);
+  ExpectColour(road, {0.2f, 0.2f, 0.2f, 1}, kProbeTolerance, "road");
+  const Pixel sky = gl_test::ProbeTexture(GL_TEXTURE_RECTANGLE_ARB, g_frameOutputTex, 900, 740);
+  EXPECT_GT(sky[0] + sky[1] + sky[2], 0.02f) << "sky";
+
+  std::vector<std::uint8_t> frame(4 * 1024 * 768);
+  glBindTexture(GL_TEXTURE_RECTANGLE_ARB, g_frameOutputTex);
+  glGetTexImage(GL_TEXTURE_RECTANGLE_ARB, 0, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+  EXPECT_TRUE(gl_test::SaveScreenshot("sky_scene", 1024, 768, frame));
+
+  // The bloom chain over that frame, added at full strength as the HUD adds it.
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_TEXTURE_RECTANGLE_ARB);
+  PostProcessPass(ShaderId::Blur, g_frameOutputTex, g_postTexA, PostPassMode::FullSizeSource);
+  PostProcessPass(ShaderId::Blur, g_postTexA, g_postTexB, PostPassMode::Vertical);
+  PostProcessPass(ShaderId::HDR, g_postTexB, g_postTexA, PostPassMode::Vertical);
+  PostProcessPass(ShaderId::Blur, g_postTexA, g_postTexB, PostPassMode::Horizontal);
+  PostProcessPass(ShaderId::Blur, g_postTexB, g_postTexA, PostPassMode::VerticalAgain);
+  glDisable(GL_TEXTURE_RECTANGLE_ARB);
+  glEnable(GL_TEXTURE_2D);
+  std::vector<float> bloom(4 * 256 * 192);
+  glBindTexture(GL_TEXTURE_RECTANGLE_ARB, g_postTexA);
+  glGetTexImage(GL_TEXTURE_RECTANGLE_ARB, 0, GL_RGBA, GL_FLOAT, bloom.data());
+  glBindTexture(GL_TEXTURE_RECTANGLE_ARB, 0);
+  std::vector<std::uint8_t> withBloom(frame.size());
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const std::size_t i = static_cast<std::size_t>(4 * (y * 1024 + x) + c);
+        const float b = c == 3 ? 0.0f : bloom[static_cast<std::size_t>(4 * ((y / 4) * 256 + x / 4) + c)];
+        withBloom[i] = static_cast<std::uint8_t>(std::min(255.0f, frame[i] + 255.0f * std::max(b, 0.0f) + 0.5f));
+      }
+  EXPECT_TRUE(gl_test::SaveScreenshot("sky_scene_bloom", 1024, 768, withBloom));
+
+  RaceView(0, 0, 0, -1, 0.3f, 0.2f);
+  RenderReflectionMap(true);
+  EXPECT_TRUE(gl_test::SaveScreenshot("reflection_sky", 256, 256, Reflection()));
 }
 
 }  // namespace

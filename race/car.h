@@ -43,6 +43,8 @@ class Car {
   void PhysicsStep(neRigidBodyController* controller);
   void UpdatePlayer(f32 frameFactor);
   void UpdateAI(f32 frameFactor);
+  // A computer car that has stood still too long: back to its grid heading, lifted clear.
+  void ResetUpright();
   void UpdateRemote(f32 frameFactor, std::int32_t player);
   // On a LAN client: the received exhaust state into the car's emitters.
   void ApplyReplicatedEffects();

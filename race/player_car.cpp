@@ -1,8 +1,8 @@
 // The local player's car, once per race step: the race rules, nitro, the gearbox with reverse,
 // steering, the engine model and the car's sounds and exhaust effects.
 //
-// [SECTION] Gearbox and drive
-// [SECTION] Sounds and effects
+// [SECTION] Sounds
+// [SECTION] Gearbox, drive and effects shared with the other drivers
 // [SECTION] The player's step
 #include "race/player_car.h"
 
@@ -40,52 +40,6 @@ constexpr f32 kRedline = 7500.0f;
 
 bool SoundOn() { return g_settings.soundOn != 0; }
 
-// A braking force against the direction of motion, softened below speed 1 so the car settles.
-f32 BrakeAgainstMotion(f32 force, f32 v, bool forward) {
-  const f32 f = v >= 1.0f ? force : force * std::sqrt(std::max(v, 0.0f));
-  return forward ? -f : f;
-}
-
-// [SECTION] Gearbox and drive
-
-// The gear for speed v: every up-shift that speed allows, then every down-shift it asks for.
-std::int32_t AutomaticGear(std::int32_t gear, f32 v) {
-  if (v >= 10.0f && gear < 2) gear = 2;
-  if (v >= 16.5f && gear < 3) gear = 3;
-  if (v >= 23.3f && gear < 4) gear = 4;
-  if (v >= 28.3f && gear < 5) gear = 5;
-  if (v < 9.0f && gear > 1) gear = 1;
-  if (v < 14.5f && gear > 2) gear = 2;
-  if (v < 20.3f && gear > 3) gear = 3;
-  if (v < 24.3f && gear > 4) gear = 4;
-  return gear;
-}
-
-// The drive force of a forward gear at power p; first gear takes no nitro.
-f32 GearDriveForce(std::int32_t gear, f32 p, f32 nf) {
-  switch (gear) {
-    case 1: return std::min(170.0f * p, kMaxDriveForce);
-    case 2: return std::min(145.0f * p * nf, kMaxDriveForce);
-    case 3: return std::min(120.0f * p * nf, kMaxDriveForce);
-    case 4: return std::min(100.0f * p * nf, kMaxDriveForce);
-    case 5: return std::min(90.0f * p * nf, kMaxDriveForce);
-    default: return 0.0f;
-  }
-}
-
-// Engine speed from the gear and the road speed, before the launch boost.
-f32 GearRpm(std::int32_t gear, f32 v) {
-  switch (gear) {
-    case 1:
-    case -1: return kIdleRpm + 650.0f * v;
-    case 2: return kIdleRpm + 393.9f * v;
-    case 3: return kIdleRpm + 278.9f * v;
-    case 4: return kIdleRpm + 229.6f * v;
-    case 5: return kIdleRpm + 190.2f * v;
-    default: return kIdleRpm;
-  }
-}
-
 void LowerEngineLoad(f32 ff) {
   if (g_playerEngineLoad > kLowestLoad) g_playerEngineLoad -= 0.01f * ff;
   g_playerEngineLoad = std::max(g_playerEngineLoad, kLowestLoad);
@@ -102,7 +56,7 @@ void OnGearChange(Car& car) {
   if (car.backfire <= 0.01f && car.rpm > 7000.0f) car.backfire = 2.0f;
 }
 
-// [SECTION] Sounds and effects
+// [SECTION] Sounds
 
 void SetEngineSound(Car& car, f32 v) {
   const f32 a = std::clamp(1.5f - 0.04f * v, 0.5f, 1.0f);
@@ -138,8 +92,51 @@ void SetSiren(Car& car) {
   g_sndSiren.SetPositionVelocity(at[0], at[1], at[2], car.velocity[0], car.velocity[1], car.velocity[2]);
 }
 
-// The exhaust and wheel-dust emitters of the car's slot, and their copies for the network.
-void SetEmitters(Car& car, int slot, bool nitroFiring) {
+}  // namespace
+
+// [SECTION] Gearbox, drive and effects shared with the other drivers
+
+f32 BrakeAgainstMotion(f32 force, f32 v, bool forward) {
+  const f32 f = v >= 1.0f ? force : force * std::sqrt(std::max(v, 0.0f));
+  return forward ? -f : f;
+}
+
+std::int32_t AutomaticGear(std::int32_t gear, f32 v) {
+  if (v >= 10.0f && gear < 2) gear = 2;
+  if (v >= 16.5f && gear < 3) gear = 3;
+  if (v >= 23.3f && gear < 4) gear = 4;
+  if (v >= 28.3f && gear < 5) gear = 5;
+  if (v < 9.0f && gear > 1) gear = 1;
+  if (v < 14.5f && gear > 2) gear = 2;
+  if (v < 20.3f && gear > 3) gear = 3;
+  if (v < 24.3f && gear > 4) gear = 4;
+  return gear;
+}
+
+f32 GearDriveForce(std::int32_t gear, f32 p, f32 nf) {
+  switch (gear) {
+    case 1: return std::min(170.0f * p, kMaxDriveForce);
+    case 2: return std::min(145.0f * p * nf, kMaxDriveForce);
+    case 3: return std::min(120.0f * p * nf, kMaxDriveForce);
+    case 4: return std::min(100.0f * p * nf, kMaxDriveForce);
+    case 5: return std::min(90.0f * p * nf, kMaxDriveForce);
+    default: return 0.0f;
+  }
+}
+
+f32 GearRpm(std::int32_t gear, f32 v) {
+  switch (gear) {
+    case 1:
+    case -1: return kIdleRpm + 650.0f * v;
+    case 2: return kIdleRpm + 393.9f * v;
+    case 3: return kIdleRpm + 278.9f * v;
+    case 4: return kIdleRpm + 229.6f * v;
+    case 5: return kIdleRpm + 190.2f * v;
+    default: return kIdleRpm;
+  }
+}
+
+void SetCarEmitters(Car& car, int slot, bool nitroFiring) {
   const f32 green[3] = {0.1f, 0.9f, 0.2f};
   const f32 orange[3] = {1.0f, 0.25f, 0.0f};
   const f32* colour = nitroFiring ? green : orange;
@@ -166,8 +163,6 @@ void SetEmitters(Car& car, int slot, bool nitroFiring) {
   dust2.initialLife = tyres;
   dust2.respawn = car.dust2Respawn;
 }
-
-}  // namespace
 
 void ResetPlayerCarState() {
   g_playerShiftLock = 0.0f;
@@ -315,7 +310,7 @@ void Car::UpdatePlayer(f32 frameFactor) {
   if (model == static_cast<std::int32_t>(CarModel::PoliceA) || model == static_cast<std::int32_t>(CarModel::PoliceB))
     SetSiren(*this);
 
-  SetEmitters(*this, own, nf > 1.0f);
+  SetCarEmitters(*this, own, nf > 1.0f);
 
   if (g_raceHeld) {
     // The grid holds the car still whatever the keys say.

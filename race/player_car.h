@@ -2,6 +2,8 @@
 // engine and the race sounds of that car.
 #pragma once
 
+#include <cstdint>
+
 #include "core/save_files.h"
 #include "physics/ne_math.h"
 
@@ -14,3 +16,16 @@ extern f32 g_playerUpsideTimer;  // seconds the car has lain on its side or roof
 void ResetPlayerCarState();
 // True while the key bound to this action is down.
 bool DrivingKeyHeld(KeyAction action);
+
+class Car;
+
+// The gear for speed v: every up-shift that speed allows, then every down-shift it asks for.
+std::int32_t AutomaticGear(std::int32_t gear, f32 v);
+// The drive force of a forward gear at power p and nitro factor nf; first gear takes no nitro.
+f32 GearDriveForce(std::int32_t gear, f32 p, f32 nf);
+// Engine speed from the gear and the road speed, before the launch boost.
+f32 GearRpm(std::int32_t gear, f32 v);
+// A braking force against the direction of motion, softened below speed 1 so the car settles.
+f32 BrakeAgainstMotion(f32 force, f32 v, bool forward);
+// The exhaust and wheel-dust emitters of the car's slot (0..7), and their copies for the network.
+void SetCarEmitters(Car& car, int slot, bool nitroFiring);

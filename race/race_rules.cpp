@@ -19,27 +19,26 @@ namespace {
 constexpr f32 kUprightLimit = 0.3f;  // the up axis's height below which a car lies on its side
 constexpr f32 kArrested = 100.0f;
 
-// The index of the last path point in use; a bad count never indexes outside the table.
-std::int32_t PathLast() { return std::clamp<std::int32_t>(g_racePathLast, 0, kRacePathCapacity - 1); }
-
-std::int32_t WrapPathIndex(std::int32_t j) {
-  const std::int32_t count = PathLast() + 1;
-  j %= count;
-  return j < 0 ? j + count : j;
-}
-
 neV3 BodyPosition(const Car& car) { return car.body ? car.body->GetPos() : car.position; }
 
 // Distances below this mean "within reach": clamp((reach - d) / reach, 0, 1).
 f32 Closeness(f32 distance) { return std::clamp((kCatchRadius - distance) / kCatchRadius, 0.0f, 1.0f); }
 
 f32 LapOffset(const Car& car) {
-  return static_cast<f32>(PathLast()) * static_cast<f32>(std::max<std::int32_t>(car.lap - 1, 0));
+  return static_cast<f32>(RacePathLast()) * static_cast<f32>(std::max<std::int32_t>(car.lap - 1, 0));
 }
 
 bool IsRaceType(RaceType type) { return g_career.raceType == static_cast<std::int32_t>(type); }
 
 }  // namespace
+
+std::int32_t RacePathLast() { return std::clamp<std::int32_t>(g_racePathLast, 0, kRacePathCapacity - 1); }
+
+std::int32_t WrapPathIndex(std::int32_t j) {
+  const std::int32_t count = RacePathLast() + 1;
+  j %= count;
+  return j < 0 ? j + count : j;
+}
 
 // [SECTION] Clocks
 
@@ -80,7 +79,7 @@ void ScanPathProgress(Car& car, RaceDriver driver) {
   const neV3 at = BodyPosition(car);
   std::int32_t j = car.nextCheckpoint;
   // From the next checkpoint back to the previous one; never more than one round of the loop.
-  for (std::int32_t tested = 0; tested <= PathLast(); ++tested) {
+  for (std::int32_t tested = 0; tested <= RacePathLast(); ++tested) {
     const f32 distance = V3Distance(at, PathPointAt(j).position);
     if (distance < kCatchRadius) {
       car.pathIndex = WrapPathIndex(j);
@@ -133,7 +132,7 @@ bool KeepCarOnTrack(Car& car, f32& upsideTimer, f32 ts, RaceDriver driver) {
 
 void PutBackOnTrack(Car& car) {
   if (!car.body) return;
-  const std::int32_t last = PathLast();
+  const std::int32_t last = RacePathLast();
   std::int32_t a = car.pathPoint - 4;
   if (a < 0) a += last;
   a = WrapPathIndex(a);  // only a path of fewer than five points needs this
@@ -239,7 +238,7 @@ void TestCheckpoint(Car& car, RaceDriver driver) {
     car.trapAverage = car.trapSum / car.trapCount;
   }
 
-  const std::int32_t last = PathLast();
+  const std::int32_t last = RacePathLast();
   const std::int32_t from = car.nextCheckpoint;
   for (std::int32_t j = from + 1; j <= from + last; ++j) {
     if (j > last) {

@@ -29,6 +29,10 @@ void AdvanceRaceClocks(Car& car, f32 ts, RaceDriver driver);
 
 // A checkpoint kind (1, 4 or 5); point 0 is the start and finish line whatever its kind.
 bool IsCheckpointKind(std::int32_t kind);
+// The index of the last path point in use, within the table whatever g_racePathLast holds.
+std::int32_t RacePathLast();
+// j wrapped onto the loop 0..RacePathLast(), from either side.
+std::int32_t WrapPathIndex(std::int32_t j);
 // Path point j, with j below 0 counted from the end of the loop.
 const PathPoint& PathPointAt(std::int32_t j);
 

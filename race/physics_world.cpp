@@ -104,6 +104,11 @@ void InitPhysics() {
     car.startRotation = car.body->GetRotationM3();
     car.aiTarget = 0;
     car.aiLookAhead = 0;
+    // A computer driver's timers from the last race would start this one backing up or paused.
+    car.aiReverseTimer = 0;
+    car.aiStuckTimer = 0;
+    car.aiReversing = 0;
+    car.bumpTimer = 0;
     car.lap = 0;
     car.nextCheckpoint = 0;
     car.checkpointsPassed = 0;

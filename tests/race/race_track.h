@@ -104,8 +104,13 @@ inline void StartRunningRace() {
 }
 
 // The opponents stand aside, far off the path, so the player's car drives alone.
-inline void ParkOpponents() {
+inline void MoveOpponentsAside() {
   for (int i = 1; i < kRaceCarCount; ++i) g_cars[i].body->SetPos(V(20.0f * static_cast<float>(i), 1.0f, -400.0f));
+}
+// ... and out of the race (slot -1), so no computer driver takes them back to the path.
+inline void ParkOpponents() {
+  MoveOpponentsAside();
+  for (int i = 1; i < kRaceCarCount; ++i) g_cars[i].slot = -1;
 }
 
 inline void DestroyWorld() {

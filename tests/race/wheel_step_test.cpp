@@ -64,10 +64,11 @@ TEST_F(WheelStep, AStandingCarSpinningInFirstGearThrowsBurnoutSmokeBackwards) {
   car.driveForce = 0;
   const float front = car.wheelSpin[0];
   const float rear = car.wheelSpin[2];
+  const float rearLeft = car.wheelSpin[3];  // the two need not start equal: a race before may have turned them apart
   for (int i = 0; i < 10; ++i) Advance();
   // The rear wheels race at 10 x 0.7068583 degrees per unit and sub-step, the front ones stand.
   EXPECT_NEAR(car.wheelSpin[2] - rear, -40 * 7.068583f, 2.0f);
-  EXPECT_NEAR(car.wheelSpin[3], car.wheelSpin[2], 1e-3f);
+  EXPECT_NEAR(car.wheelSpin[3] - rearLeft, car.wheelSpin[2] - rear, 1e-3f);
   EXPECT_NEAR(car.wheelSpin[0], front, 0.5f);
   const neV3 backwards = car.body->GetRotationM3()[0] * -5.0f;
   int puffs = 0;

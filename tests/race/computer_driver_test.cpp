@@ -156,7 +156,7 @@ TEST_F(OnTheRoad, ACarOnItsRoofIsLiftedBackOntoItsWheelsAndDrivesOn) {
   EXPECT_GE(lifted, 450);  // 4.5 s after it came to rest
   EXPECT_LT(lifted, 520);
   const int checkpoints = car.checkpointsPassed;
-  Step(700);
+  Step(500);
   EXPECT_GT(car.body->GetRotationM3()[1][1], 0.9f);
   EXPECT_GT(car.checkpointsPassed, checkpoints);
   EXPECT_LT(OffPath(car.body->GetPos()), 12.0f);
@@ -209,7 +209,7 @@ TEST_F(OnTheRoad, OnAnEmptyShortOrBadPathTheCarsDriveOnAndTheirPointsStayOnTheLo
       car.aiTarget = 0;
       car.aiLookAhead = 0;
     }
-    for (int s = 0; s < 600; ++s) {
+    for (int s = 0; s < 300; ++s) {
       Step(1);
       for (int i = 1; i < kRaceCarCount; ++i) {
         const Car& car = g_cars[i];

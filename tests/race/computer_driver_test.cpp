@@ -123,7 +123,7 @@ TEST_F(OnTheRoad, ThreeComputerCarsLapTheStreetsAtRaceSpeedWithoutLeavingTheRoad
     // A street is 24 wide; running a little wide out of a corner takes the car into the junction.
     EXPECT_LT(worst[i], 14.0f);
     EXPECT_LT(total[i] / 2500.0f, 3.0f);
-    EXPECT_GE(car.checkpointsPassed, 10);  // the start line, then most of a lap of nine checkpoints
+    EXPECT_GE(car.checkpointsPassed, 10);  // the start line, then the nine checkpoints of a lap
     EXPECT_GE(car.lap, 1);
     EXPECT_GT(fastest[i], 28.0f);
     EXPECT_LT(fastest[i], 33.0f);  // the base speed of 32 holds them

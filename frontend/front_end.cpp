@@ -9,6 +9,7 @@ std::int32_t g_optionRow = 0;
 std::int32_t g_menuKeyBindings[5] = {};
 std::int32_t g_menuMouseX = 0;
 std::int32_t g_menuMouseY = 0;
+std::int32_t g_menuCursor = 0;
 float g_fadeFirstHalfRemaining = 1.0f;
 Shared<std::int32_t> g_raceTimerMinutes{5};
 Shared<float> g_raceTimerSeconds{59.0f};

@@ -30,6 +30,7 @@ extern std::int32_t g_optionRow;             // the selected row of the Controls
 extern std::int32_t g_menuKeyBindings[5];    // the bindings as the Controls screen shows them
 extern std::int32_t g_menuMouseX;            // mouse in the menus' 800 x 600 space
 extern std::int32_t g_menuMouseY;
+extern std::int32_t g_menuCursor;            // the item the next screen preselects
 extern float g_fadeFirstHalfRemaining;       // 1 - sin(pi x min(fade, 0.5)): 1 as a fade-in starts
 // The race timer, 5 minutes 59 seconds when a race starts.
 extern Shared<std::int32_t> g_raceTimerMinutes;

@@ -110,6 +110,16 @@ std::int32_t CountdownBeepsAfter(float c, std::int32_t beeps) {
   return (c > beep.from && c < beep.to && c > beep.mark) ? beeps + 1 : beeps;
 }
 
+void AdvanceCountdownClock(float frameFactor) {
+  // A client takes the clock from the host. A long stall (frame factor 9.5 and more) stops the
+  // clock for that frame, so the countdown is never skipped.
+  float c = g_raceFlowClock;
+  if (g_netRole != NetRole::Client && frameFactor < 9.5f) c += 0.01f * frameFactor;
+  if (c > 11.0f) g_raceHeld = 0;
+  if (c > 13.0f) c = 0.0f;
+  g_raceFlowClock = c;
+}
+
 // [SECTION] Result overlay
 
 RaceOutcome CurrentOutcome() {
@@ -306,13 +316,7 @@ void ShowCountdown() {
   float flash = 0;
   if (CountdownFlash(c, &flash)) g_overlayFlash = flash;
 
-  // A client takes the clock from the host. A long stall (frame factor 9.5 and more) stops the
-  // clock for that frame, so the countdown is never skipped.
-  float next = c;
-  if (g_netRole != NetRole::Client && g_timeScaleDraw < 9.5f) next += 0.01f * g_timeScaleDraw;
-  if (next > 11.0f) g_raceHeld = 0;
-  if (next > 13.0f) next = 0.0f;
-  g_raceFlowClock = next;
+  AdvanceCountdownClock(g_timeScaleDraw);
 }
 
 void ShowRaceResults() {

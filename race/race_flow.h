@@ -32,6 +32,8 @@ OverlayLine CountdownLine(float c);
 bool CountdownFlash(float c, float* flash);
 // The beep count after a frame at clock c: one more when the next beep (1..4) falls due.
 std::int32_t CountdownBeepsAfter(float c, std::int32_t beeps);
+// The countdown's clock after one frame: it releases the grid after 11 and ends after 13.
+void AdvanceCountdownClock(float frameFactor);
 
 // What the race came to for the player, as the result reads it.
 struct RaceOutcome {

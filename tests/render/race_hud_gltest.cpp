@@ -15,6 +15,7 @@
 #include "core/program_entry.h"
 #include "core/race_frame.h"
 #include "core/save_files.h"
+#include "core/sound_bank.h"
 #include "core/text_output.h"
 #include "core/textures.h"
 #include "frontend/front_end.h"
@@ -22,6 +23,8 @@
 #include "race/car.h"
 #include "race/career.h"
 #include "race/race_flow.h"
+#include "render/meter_gauge.h"
+#include "render/race_panels.h"
 #include "render/renderer_startup.h"
 #include "support/gl_fixture.h"
 
@@ -119,6 +122,19 @@ class RaceHudGlTest : public GlTest {
       for (int x = static_cast<int>(x0 * kToPixels); x < static_cast<int>(x1 * kToPixels); ++x) {
         const std::uint8_t* p = &rgba[static_cast<std::size_t>((y * width + x) * 4)];
         if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++count;
+      }
+    return count;
+  }
+
+  // Pixels of a layout box in the panel's grey (colour 4 is 0.6).
+  static int GreyPixels(float x0, float y0, float x1, float y1) {
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> rgba = gl_test::ReadBackBuffer(&width, &height);
+    int count = 0;
+    for (int y = static_cast<int>(y0 * kToPixels); y < static_cast<int>(y1 * kToPixels); ++y)
+      for (int x = static_cast<int>(x0 * kToPixels); x < static_cast<int>(x1 * kToPixels); ++x) {
+        const std::uint8_t* p = &rgba[static_cast<std::size_t>((y * width + x) * 4)];
+        if (p[0] > 135 && p[0] < 170 && p[1] > 135 && p[1] < 170 && p[2] > 135 && p[2] < 170) ++count;
       }
     return count;
   }
@@ -224,14 +240,21 @@ TEST_F(RaceHudGlTest, RevNeedlePointsLeftDownAtIdleAndRightAtTheTop) {
 }
 
 TEST_F(RaceHudGlTest, CountdownFromTheLoadReleasesTheGridAfterFourSeconds) {
+  ASSERT_TRUE(OpenSoundDevice());  // the null output of the test script
+  g_sndMenu[8].Load("base/sound/menu9.wav", false);
+  g_sndMenu[9].Load("base/sound/menu10.wav", false);
+  g_settings.soundOn = 1;
   g_raceHeld = 1;
   g_raceFlowClock = 7.0f;
   g_timeScaleDraw = 4.0f;  // 25 frames a second
   int frames = 0, releasedAt = -1, redAtThree = 0;
+  bool beeped[4] = {};
   while (frames < 700 && (g_raceHeld || g_raceFlowClock > 0.0f)) {
     const bool threeAtPeak = g_raceFlowClock > 7.98f && g_raceFlowClock < 8.02f;
+    const std::int32_t beeps = g_countdownBeeps;
     Draw();
     ++frames;
+    if (g_countdownBeeps != beeps && beeps < 4) beeped[beeps] = g_sndMenu[beeps < 3 ? 8 : 9].IsPlaying();
     if (threeAtPeak) {
       redAtThree = RedPixels(340, 300, 460, 440);
       SaveBackBuffer("countdown");
@@ -242,9 +265,13 @@ TEST_F(RaceHudGlTest, CountdownFromTheLoadReleasesTheGridAfterFourSeconds) {
   EXPECT_NEAR(releasedAt, 101, 1);
   EXPECT_NEAR(frames, 151, 1);
   EXPECT_EQ(g_countdownBeeps, 4);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(beeped[i]) << "beep " << i + 1;
   EXPECT_EQ(g_raceFlowClock, 0.0f);
   Draw();  // the race on: no overlay, and the clock stands
   EXPECT_EQ(g_raceFlowClock, 0.0f);
+  g_sndMenu[8].Release();
+  g_sndMenu[9].Release();
+  CloseSoundDevice();
 }
 
 TEST_F(RaceHudGlTest, ResultsBookOnceAndHandOverAfterFiveSeconds) {
@@ -295,6 +322,82 @@ TEST_F(RaceHudGlTest, ChasePanelScreenshot) {
   // The grey name of the caught rival and the white one of the free rival in the rows below.
   EXPECT_EQ(WhitePixels(650, 512, 760, 532), 0);
   EXPECT_GT(WhitePixels(650, 472, 760, 492), 20);
+}
+
+TEST_F(RaceHudGlTest, SpeedTrapPanelRanksByAverageAndWritesThePlayersPlace) {
+  g_career.raceType = static_cast<std::int32_t>(RaceType::SpeedTrap);
+  std::strcpy(g_career.name, "Maximus");  // seven letters
+  for (int i = 0; i < kRaceCarCount; ++i) g_cars[i].place = 4;
+  Draw();
+  EXPECT_EQ(g_cars[0].place, 1) << "at the start all averages are 0: index order, the player first";
+  EXPECT_EQ(g_speedTrapPlace, 1);
+  const int averages[4] = {55, 60, 40, 55};
+  for (int i = 0; i < 4; ++i) g_cars[i].trapAverage = averages[i];
+  Draw();
+  EXPECT_EQ(g_cars[0].place, 2);
+  EXPECT_EQ(g_speedTrapPlace, 2);
+  SaveBackBuffer("speed_trap");
+  // The player's line and the rivals' all end at the right edge x = 753.
+  for (int k = 0; k < 4; ++k) {
+    const float y = 520.0f - 20.0f * static_cast<float>(k);
+    EXPECT_GT(WhitePixels(735, y - 8, 753, y + 8) + GreyPixels(735, y - 8, 753, y + 8), 5) << k;
+    EXPECT_EQ(WhitePixels(756, y - 8, 790, y + 8) + GreyPixels(756, y - 8, 790, y + 8), 0) << k;
+  }
+}
+
+// The arrest gauge with a test sheet in slot 26: an empty frame half and a red fill half.
+class MeterGaugeGlTest : public GlTest {
+ protected:
+  MeterGaugeGlTest() : GlTest(800, 600) {}
+  void SetUp() override {
+    GlTest::SetUp();
+    std::vector<std::uint8_t> texels(64 * 64 * 4, 0);
+    for (int y = 0; y < 32; ++y)  // rows from the bottom: t 0..0.5 is the fill
+      for (int x = 0; x < 64; ++x) {
+        std::uint8_t* p = &texels[static_cast<std::size_t>((y * 64 + x) * 4)];
+        p[0] = 255;
+        p[3] = 255;
+      }
+    glGenTextures(1, &sheet_);
+    glBindTexture(GL_TEXTURE_2D, sheet_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    saved_ = g_tgaTextures[26].name;
+    g_tgaTextures[26].name = sheet_;
+    gl_test::SetOrtho(800, 600);
+  }
+  void TearDown() override {
+    g_tgaTextures[26].name = saved_;
+    glDeleteTextures(1, &sheet_);
+    GlTest::TearDown();
+  }
+  static float RedAfter(float fraction, float alpha, int x) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    glLoadIdentity();
+    glTranslatef(400, 300, 0);
+    DrawMeterGauge(fraction, alpha);
+    return gl_test::ProbeBackBuffer(x, 300)[0];
+  }
+  GLuint sheet_ = 0;
+  GLuint saved_ = 0;
+};
+
+TEST_F(MeterGaugeGlTest, FillIsCutAtTheFractionAndNotLimited) {
+  const struct {
+    float fraction, alpha;
+    int x;
+    float red;
+  } cases[] = {
+      {0.5f, 1, 335, 1}, {0.5f, 1, 398, 1}, {0.5f, 1, 402, 0},  // half: from the left edge to the centre
+      {0.0f, 1, 335, 0},                                         // nothing filled
+      {1.0f, 1, 468, 1}, {1.0f, 1, 472, 0},                      // full: the frame's inner 140
+      {1.2f, 1, 495, 1},                                         // past the frame's right edge
+      {1.0f, 0, 400, 0},                                         // alpha 0 shows nothing
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(RedAfter(c.fraction, c.alpha, c.x), c.red, kProbeTolerance) << c.fraction << " at x " << c.x;
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
 }
 
 }  // namespace

@@ -191,6 +191,8 @@ TEST_F(RaceHudGlTest, TextsShowTheSpeedGearAndLapAndFadeAfterTheEnd) {
   const int lap = WhitePixels(40, 525, 160, 565);
   const int speed = WhitePixels(705, 58, 760, 85);
   const int gear = WhitePixels(655, 130, 695, 165);
+  const int place = WhitePixels(690, 530, 760, 565);
+  EXPECT_GT(place, 20) << "the place counter at the upper right";
   EXPECT_GT(lap, 20);
   EXPECT_GT(speed, 20);
   EXPECT_GT(gear, 10);

@@ -37,7 +37,7 @@ void RequestRace() {
   const std::int32_t track = g_request.track;
   g_career.gameMode = static_cast<std::int32_t>(GameMode::QuickRace);
   g_career.quickRaceTrack = track;
-  const std::int32_t type = g_career.raceTypeBySlot[track];
+  const std::int32_t type = g_career.raceTypeBySlot[track - 1];  // the table is indexed by track - 1
   // Quick races are never Chase races; the career's table is trusted only for the other types.
   g_career.raceType = type >= 0 && type < static_cast<std::int32_t>(RaceType::Chase)
                           ? type

@@ -153,8 +153,12 @@ bool PlatformStartVideo() {
   // The game keeps the display awake itself; the screen saver must not blank a race.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-  std::fprintf(stderr, "video start-up: %s\n", SDL_GetError());
+  // A display server that is busy can refuse a connection now and then; try a few times.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    std::fprintf(stderr, "video start-up: %s\n", SDL_GetError());
+    SDL_Delay(200);
+  }
   return false;
 }
 

@@ -76,6 +76,7 @@ void InitPhysics() {
 
   // City cars wait parked far below the city until traffic management places them.
   g_cityCarsInWorld = 0;
+  for (CityCar& car : g_cityCars) car.body = nullptr;  // bodies of an earlier world are gone
   if (g_settings.cityTraffic > 0 && g_netRole == NetRole::Offline) {
     for (int k = 0; k < cityCars; ++k) {
       g_cityCars[k].kind = (k == 0 || k == 2) ? 0 : 1;

@@ -73,14 +73,14 @@ TEST_F(Traffic, CityCarsDriveTheRightHandLaneAroundTheLoopInEitherDirection) {
     Start(LoopPath(), 2);
     FlatGround(-500, 500, -500, 500);
     CityCar& car = g_cityCars[0];
-    PutOnLane(car, 10, direction);
+    PutOnLane(car, direction == 0 ? 20 : 40, direction);  // 70 short of the middle of the top side
     const float lane = direction == 0 ? 8.0f : -8.0f;  // outward of the loop
 
     float worstOnStraight = 0, fastest = 0, slowestOnStraight = 1e9f, left = 0, right = 0;
     int pointsPassed = 0, spinBackwards = 0, straightSamples[2] = {0, 0};
     std::int32_t lastPoint = car.pathIndex;
     float lastSpin = car.wheelSpin[2];
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 4000; ++i) {
       Drive(1);
       const neV3 p = Pos(car);
       const float speed = V3Length(car.body->GetVelocity());

@@ -1,5 +1,6 @@
 #include "race/city_traffic.h"
 
+#include <AL/al.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/sound_bank.h"
+#include "core/sound_test_support.h"
 #include "core/vector_math.h"
 #include "race/race_track.h"
 #include "support/fixture_world.h"
@@ -378,6 +381,47 @@ TEST_F(Traffic, TheCityEngineFollowsTheNearestCarAndFadesInAgainWhenThatChanges)
   ManageTraffic();
   EXPECT_EQ(g_soundedCityCar, 3);
   EXPECT_NEAR(g_cityEngineGain, 0.033f, 1e-6f);
+}
+
+TEST_F(Traffic, TheHornAndTheCityEngineSoundAtTheirCar) {
+  ASSERT_TRUE(OpenSoundDevice());
+  sound_test::TempFolder folder;
+  const std::string tone = folder.File("tone.wav");
+  ASSERT_TRUE(WriteWavFile(tone, sound_test::Tone(22050)));
+  for (SoundSource& horn : g_sndSignal) horn.Load(tone.c_str(), false);
+  g_sndCityEngine.Load(tone.c_str(), true);
+  Start(StraightLine(20), 2);
+  g_settings.soundOn = 1;
+  auto position = [](const SoundSource& s) {
+    ALfloat p[3] = {0, 0, 0};
+    alGetSourcefv(s.source, AL_POSITION, p);
+    return V(p[0], p[1], p[2]);
+  };
+
+  CityCar& car = g_cityCars[1];
+  car.body->SetPos(V(40, 1, 8));
+  car.body->SetVelocity(V(12, 0, 0));
+  g_cityCars[0].body->SetPos(V(0, 1, 90));
+  PutPlayer(V(30, 1, 8), V(20, 0, 0));
+  car.Update(1.0f);
+  for (int h = 0; h < 3; ++h) {
+    EXPECT_EQ(sound_test::SourceInt(g_sndSignal[h].source, AL_SOURCE_STATE) == AL_PLAYING, h == g_hornVariant) << h;
+    EXPECT_NEAR(V3Distance(position(g_sndSignal[h]), V(40, 1, 8)), 0.0f, 1e-4f);
+  }
+  ALfloat v[3] = {0, 0, 0};
+  alGetSourcefv(g_sndSignal[0].source, AL_VELOCITY, v);
+  EXPECT_NEAR(v[0], 8.0f, 1e-4f);  // the player's velocity less the car's
+
+  ManageTraffic();
+  EXPECT_EQ(g_soundedCityCar, 1);
+  EXPECT_NEAR(V3Distance(position(g_sndCityEngine), V(40, 1, 8)), 0.0f, 1e-4f);
+  EXPECT_NEAR(sound_test::SourceFloat(g_sndCityEngine.source, AL_PITCH), 0.3f + 0.07f * 8.0f, 1e-5f);
+  EXPECT_NEAR(sound_test::SourceFloat(g_sndCityEngine.source, AL_GAIN), 0.033f, 1e-5f);
+
+  for (SoundSource& horn : g_sndSignal) horn.Release();
+  g_sndCityEngine.Release();
+  CloseSoundDevice();
+  g_settings.soundOn = 0;
 }
 
 // [SECTION] Copies for the drawing

@@ -56,6 +56,7 @@ void TakeRaceSnapshot() {
   std::copy(std::begin(g_carMatrixSim), std::end(g_carMatrixSim), g_carMatrixDraw);
   std::copy(std::begin(g_trafficMatrixSim), std::end(g_trafficMatrixSim), g_trafficMatrixDraw);
   for (int slot = 0; slot < kRaceCarCount; ++slot) g_cars[slot].TakeFrameCopy();
+  TakeCityCarFrameCopies();
   g_timeScaleDraw = g_timeScaleSnap;
 
   // The headlight sits ahead along the car's forward axis; only its beam dips.

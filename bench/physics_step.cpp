@@ -1,6 +1,6 @@
 // One StepPhysics of a race on a city-sized terrain: four racing cars on their own wheels driving
 // down a street (the player's with the throttle held, through its whole driver update and the
-// race rules), four city cars parked in the lanes, and 30 woken street-object bodies along the
+// race rules), four city cars driving the lanes, and 30 woken street-object bodies along the
 // kerbs, a third of them knocked over. Prints the median and the 99th percentile of the step time
 // (targets on the reference machine: 0.4 ms and 1.5 ms).
 #include <benchmark/benchmark.h>
@@ -16,6 +16,7 @@
 #include "core/main_window.h"
 #include "core/program_entry.h"
 #include "core/save_files.h"
+#include "core/vector_math.h"
 #include "net/lan.h"
 #include "race/car.h"
 #include "race/city_traffic.h"
@@ -112,30 +113,6 @@ void StreetObjectBody(neSimulator* world, int id, neV3 pos, bool knocked) {
   g_streetObjects[id].soundTimer = 10.0f;
 }
 
-// The city cars' own wheel step is not written yet: until it is, the bench holds them up on their
-// four wheel sensors with plain springs and dampers, as their wheels will.
-struct CitySuspension : neRigidBodyControllerCallback {
-  void RigidBodyControllerCallback(neRigidBodyController* controller, f32) override {
-    neRigidBody* body = controller->GetRigidBody();
-    const neT3 pose = body->GetTransform();
-    const neV3 centre = body->GetPos();
-    neV3 force = neV3::Make(0, 0, 0), torque = neV3::Make(0, 0, 0);
-    body->BeginIterateSensor();
-    while (neSensor* sensor = body->GetNextSensor()) {
-      const f32 depth = sensor->GetDetectDepth();
-      if (depth <= 0) continue;
-      const neV3 n = sensor->GetDetectNormal();
-      const neV3 arm = pose * sensor->GetLinePos() - centre;
-      const f32 push = 4000.0f * std::max(depth - 0.15f, 0.0f) - 500.0f * body->GetVelocityAtPoint(arm).Dot(n);
-      force += n * push;
-      torque += arm.Cross(n * push);
-    }
-    controller->SetControllerForce(force);
-    controller->SetControllerTorque(torque);
-  }
-};
-CitySuspension g_citySuspension;
-
 constexpr float kStartX = -600.0f;
 constexpr float kEndX = 600.0f;
 constexpr float kCarSpeed = 30.0f;
@@ -188,9 +165,13 @@ void SetUpRace() {
   // The player drives with the throttle down.
   g_keys[g_settings.keyBindings[static_cast<int>(KeyAction::Accel)]] = 1;
   for (int k = 0; k < kCityCarCount; ++k) {
-    // Parked in the traffic lanes beside the racing line.
-    g_cityCars[k].body->SetPos(neV3::Make(-400.0f + 60.0f * static_cast<float>(k), 1.0f, k % 2 ? 6.5f : -6.5f));
-    g_cityCars[k].body->AddController(&g_citySuspension, 0);
+    // In the traffic lanes beside the racing line, two driving each way.
+    CityCar& car = g_cityCars[k];
+    const int f = 30 + 9 * k, step = k % 2 ? -1 : 1;
+    car.direction = k % 2;
+    const neV3 start = CityLanePoint(f, f - step);
+    car.Place(start, V3Normalized(CityLanePoint(f + step, f) - start));
+    car.pathIndex = f + step;
   }
   g_streetObjectCount = 30;
   for (int n = 0; n < 30; ++n) {

@@ -124,12 +124,12 @@ TEST_F(Traffic, CityCarsDriveTheRightHandLaneAroundTheLoopInEitherDirection) {
 TEST_F(Traffic, APlacedCarStandsAtRestFacingItsWayWithANewBodyVariant) {
   Start(StraightLine(100), 2);
   std::vector<int> variants;
-  for (int seed = 1; seed <= 8; ++seed) {
-    std::srand(static_cast<unsigned>(seed));
+  for (int draw = 1; draw <= 8; ++draw) {
+    std::srand(static_cast<unsigned>(draw));
     CityCar& car = g_cityCars[1];
     car.body->SetVelocity(V(5, -3, 2));
     car.body->SetAngularMomentum(V(100, 50, 10));
-    const neV3 heading = V3Normalized(V(std::cos(0.7f * seed), 0.3f, -std::sin(0.7f * seed)));
+    const neV3 heading = V3Normalized(V(std::cos(0.7f * draw), 0.3f, -std::sin(0.7f * draw)));
     car.Place(V(10, 2, 3), heading);
     EXPECT_EQ(V3Length(car.body->GetVelocity()), 0.0f);
     EXPECT_EQ(V3Length(car.body->GetAngularVelocity()), 0.0f);
@@ -138,7 +138,7 @@ TEST_F(Traffic, APlacedCarStandsAtRestFacingItsWayWithANewBodyVariant) {
     EXPECT_NEAR(p[1], 2.5f, 1e-5f);
     EXPECT_NEAR(p[2], 3, 1e-5f);
     const neM3 r = car.body->GetRotationM3();
-    EXPECT_NEAR(HeadingDelta(r[0], heading), 0.0f, 1e-5f) << seed;
+    EXPECT_NEAR(HeadingDelta(r[0], heading), 0.0f, 1e-5f) << draw;
     EXPECT_NEAR(r[0][1], 0.0f, 1e-6f);  // level: only turned about the vertical
     EXPECT_NEAR(r[1][1], 1.0f, 1e-6f);
     variants.push_back(car.variant);
@@ -249,15 +249,15 @@ TEST_F(Traffic, AFastPlayerCloseByBlowsTheHornWhoseSoundChangesOnlyOnceItHasRunO
   PutOnLane(car, 30, 0);
   const neV3 at = Pos(car);
   // A fixed random start whose first two horn draws differ.
-  unsigned seed = 1;
-  for (;; ++seed) {
-    std::srand(seed);
+  unsigned draw = 1;
+  for (;; ++draw) {
+    std::srand(draw);
     const int a = std::rand() % 3, b = std::rand() % 3;
     if (a != b) break;
   }
-  std::srand(seed);
+  std::srand(draw);
   const int first = std::rand() % 3, second = std::rand() % 3;
-  std::srand(seed);
+  std::srand(draw);
 
   auto passBy = [&](float distance, float speed) {
     PutPlayer(at + V(distance, 0, 0), V(speed, 0, 0));
@@ -324,8 +324,8 @@ TEST_F(Traffic, ParkedCarsAreBroughtAheadOfThePlayerOneStepAtATimeIntoFreeLanes)
 
 TEST_F(Traffic, APlacedCarTakesTheLaneOfItsDirectionAndHeadsForTheNextPointOfIt) {
   bool seen[2] = {false, false};
-  for (unsigned seed = 1; seed <= 6; ++seed) {
-    std::srand(seed);
+  for (unsigned draw = 1; draw <= 6; ++draw) {
+    std::srand(draw);
     Start(StraightLine(200), 2);
     PutPlayer(V(0, 1, 0));
     ManageTraffic();
@@ -333,7 +333,7 @@ TEST_F(Traffic, APlacedCarTakesTheLaneOfItsDirectionAndHeadsForTheNextPointOfIt)
     ASSERT_FALSE(Parked(car));
     seen[car.direction] = true;
     const bool along = car.direction == 0;
-    EXPECT_EQ(car.pathIndex, along ? 31 : 29) << seed;
+    EXPECT_EQ(car.pathIndex, along ? 31 : 29) << draw;
     EXPECT_NEAR(Pos(car)[2], along ? 8.0f : -8.0f, 1e-3f);  // right of the way it drives
     EXPECT_NEAR(Pos(car)[1], 1.15f + 0.5f, 1e-3f);
     EXPECT_GT(car.body->GetRotationM3()[0][0], along ? 0.999f : -2.0f);

@@ -29,6 +29,7 @@ namespace {
 constexpr std::uint64_t kNeverMeasured = ~std::uint64_t{0};
 std::atomic<std::uint64_t> g_previousMilliseconds{kNeverMeasured};
 std::uint64_t g_precisionTimerStart = 0;
+}  // namespace
 
 void ServePaintRequest() {
   for (int slot = 0; slot < 8; ++slot) {
@@ -38,7 +39,6 @@ void ServePaintRequest() {
     }
   }
 }
-}  // namespace
 
 float GetFrameSeconds() {
   const std::uint32_t now = PlatformMilliseconds();

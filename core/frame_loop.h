@@ -15,6 +15,8 @@ float GetFrameSeconds();
 void InitPrecisionTimer();
 // The timing rule: frame seconds, frame factor, step seconds and the clock.
 void ApplyTimingRule();
+// Repaints the car a paint request names (the intro and the menus' frame serve it).
+void ServePaintRequest();
 // Draws one frame on the main thread: the intro, a race frame or the menus. Always 1.
 int RenderFrame();
 

@@ -1,4 +1,5 @@
-// The menus' frame and the screen words the rest of the game reads and writes.
+// The menus' frame, the screen machine with its fades, and the screen words the rest of the game
+// reads and writes. Everything the front end draws is laid out in an 800 x 600 space, y upward.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +10,22 @@ enum class ScreenId : std::int32_t {
   None = -1,
   Race = 0,  // a race is running, no menu is shown
   MainMenu = 1,
+  Options = 3,
+  GraphicsOptions = 5,
+  SoundOptions = 6,
   Controls = 7,
+  CareerMenu = 8,
+  NewCareerConfirm = 9,
+  CareerHub = 10,
+  CarMarket = 15,
   Briefing = 31,
   LoadingRace = 32,
   RaceOver = 33,
+  Results = 34,
+  QuitConfirm = 44,
   SingleRace = 50,
   PoliceChase = 60,
+  NameEntry = 67,
   Splash = 100,
   Pause = 101,
   RestartRace = 102,
@@ -30,11 +41,59 @@ extern std::int32_t g_optionRow;             // the selected row of the Controls
 extern std::int32_t g_menuKeyBindings[5];    // the bindings as the Controls screen shows them
 extern std::int32_t g_menuMouseX;            // mouse in the menus' 800 x 600 space
 extern std::int32_t g_menuMouseY;
-extern std::int32_t g_menuCursor;            // the item the next screen preselects
-extern float g_fadeFirstHalfRemaining;       // 1 - sin(pi x min(fade, 0.5)): 1 as a fade-in starts
 // The race timer, 5 minutes 59 seconds when a race starts.
 extern Shared<std::int32_t> g_raceTimerMinutes;
 extern Shared<float> g_raceTimerSeconds;
 
+// [SECTION] screen machine state
+extern std::int32_t g_menuCursor;            // item the next screen preselects
+extern std::int32_t g_listSelection;         // selected item of the shown screen
+// Fade curves of g_screenFade, recomputed every menu frame.
+extern float g_fadeFirstHalf;                // 0 -> 1 over the first half of a fade-in
+extern float g_fadeFirstHalfRemaining;       // 1 - g_fadeFirstHalf
+extern float g_fadeSecondHalfRemaining;      // 1 until the fade passes 0.5, then down to 0
+extern std::uint8_t g_arrivalSoundPending;
+extern std::uint8_t g_firstMenuFrame;        // the next menu frame is the first of the run
+extern std::uint8_t g_carSwapPending;        // a car swap has started and its curtain has not fallen
+extern float g_carSwapCurtain;               // 1 -> 0: alpha of the frozen copy over the new car
+extern std::uint8_t g_netStartRequested;     // the next screen switch joins or hosts a LAN game
+// Reload-spinner alphas of the car-showing screens and of the race load.
+extern float g_mainMenuLoadAlpha;
+extern float g_singleRaceLoadAlpha;
+extern float g_raceLoadAlpha;
+
+// Cursor window position to menu space, by resolution index.
+struct MenuMouseScale {
+  double x;
+  double y;
+};
+extern const MenuMouseScale kMenuMouseScale[10];
+
 // The menus' frame, once per frame while no race is shown.
 void FrontEndFrame();
+
+// [SECTION] parts of the frame, also called by the tests
+// The fade machine and, once a fade-out has run down, the screen switch.
+void AdvanceScreenFade();
+// The three fade curves from g_screenFade.
+void UpdateFadeCurves();
+// Plays the arrival sound of a completed switch once the garage is back.
+void ServeArrivalSound();
+// Lowers the car-swap curtain while the worker is idle; clears the swap when it is down.
+void FallCarSwapCurtain();
+// The cursor's window position mapped into g_menuMouseX / g_menuMouseY.
+void MapMenuMouse();
+// True when f has reached threshold, the screen is settled and no load or swap runs, so a car
+// swap to `model` may start (the car on show differs).
+bool CarSwapAllowed(int model, float threshold);
+// Starts a car swap: the car on show is filled (from the catalogue or, with careerCar, from the
+// career car), the worker is asked to reload it and the curtain goes up.
+void StartCarSwap(int model, bool careerCar, float* loadAlpha);
+// Reload spinner of a waiting screen: the alpha follows the load stage, then the spinner draws.
+void UpdateReloadAlpha(float* alpha);
+void DrawReloadSpinner(float* alpha, float x, float y);
+
+// True while no screen change is pending and the fade has reached `fade`.
+bool ScreenSettled(float fade);
+// The menus' orthographic projection is pushed and the modelview is the identity.
+void BeginMenuBlock();

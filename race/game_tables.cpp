@@ -13,6 +13,8 @@ float g_cityCarWheelBase[kCityCarKindCount][2] = {};
 float g_cityCarLampOffsets[kCityCarLampRows][kCityCarLampPoints][3] = {};
 std::int32_t g_priceLists[kPriceListCount][kPriceListLength] = {};
 Shared<float> g_carRatingAccel{1.0f};
+Shared<float> g_carRatingSpeed{1.0f};
+Shared<float> g_carRatingHandling{1.0f};
 
 namespace {
 

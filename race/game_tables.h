@@ -44,6 +44,9 @@ extern float g_cityCarLampOffsets[kCityCarLampRows][kCityCarLampPoints][3];
 // The acceleration rating (0..1) the next race is run with, written by the menus before it: the
 // engine power factor of every car in the race.
 extern Shared<float> g_carRatingAccel;
+// The speed and handling ratings the menus show with it; no race code reads them.
+extern Shared<float> g_carRatingSpeed;
+extern Shared<float> g_carRatingHandling;
 // Whole-number prices; entries not listed are 0.
 extern std::int32_t g_priceLists[kPriceListCount][kPriceListLength];
 

@@ -2,3 +2,4 @@
 
 OrbitDragAnchor g_orbitDragAnchor;
 OrbitCamera g_orbitCamera;
+std::uint8_t g_orbitMouseFree = 1;

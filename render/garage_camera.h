@@ -14,3 +14,5 @@ struct OrbitCamera {
 
 extern OrbitDragAnchor g_orbitDragAnchor;
 extern OrbitCamera g_orbitCamera;
+// Cleared by a hovered menu widget, so that the orbit camera ignores the mouse in that frame.
+extern std::uint8_t g_orbitMouseFree;

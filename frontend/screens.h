@@ -1,0 +1,28 @@
+// The screen blocks of the menus' frame, one per screen; each draws its screen and handles its
+// input once per frame while its screen is shown.
+#pragma once
+
+// Carousel screens.
+void MainMenuScreen();
+void CareerMenuScreen();
+void OptionsScreen();
+// Quick race.
+void SingleRaceScreen();
+// Yes-or-no dialogs.
+void NewCareerConfirmScreen();
+void QuitConfirmScreen();
+// Between the menus and a race.
+void LoadingRaceScreen();
+void RaceOverScreen();
+void PauseScreen();
+void RestartOrExitScreen();
+// Screens that so far show only their buttons, so that every way through the menus works.
+void PoliceChaseScreen();
+void NameEntryScreen();
+void CareerHubScreen();
+void BriefingScreen();
+void ResultsScreen();
+void CarMarketScreen();
+void GraphicsOptionsScreen();
+void SoundOptionsScreen();
+void ControlsScreen();

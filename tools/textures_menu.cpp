@@ -302,12 +302,13 @@ Canvas PlaceBadges() {
 
 // [SECTION] panels
 
-// Race-row and single-race panel base (4 : 1): dark glass with a tab for the black title.
+// Race-row and single-race panel base (4 : 1): dark glass with a tab for the black title. The
+// bottom strip stays clear for the buttons that stand under the single-race panel.
 Canvas RowPanelBase() {
   const int w = 1024, h = 256;
   Canvas c = Clear(w, h);
-  const Mask body = BoxMask(w, h, 512, 136, 470, 100, 24);
-  Glass(c, body, 36, 236, 0.86f);
+  const Mask body = BoxMask(w, h, 512, 114, 470, 92, 24);
+  Glass(c, body, 22, 206, 0.86f);
   const Mask tab = PolygonMask(w, h, {{586, 18}, {850, 18}, {834, 54}, {570, 54}});
   FillLinear(c, tab, Hex(0xe8eef8), Hex(0x9fb0cc), 0, 18, 0, 54);
   Fill(c, Intersect(body, FieldMask(w, h, [](float x, float y) {
@@ -321,11 +322,11 @@ Canvas RowPanelBase() {
 Canvas RowPanelFrame() {
   const int w = 1024, h = 256;
   Canvas c = Clear(w, h, kCyan);
-  Neon(c, BoxRim(w, h, 512, 136, 470, 100, 24, 2.0f), kCyan, 3.0f);
+  Neon(c, BoxRim(w, h, 512, 114, 470, 92, 24, 2.0f), kCyan, 3.0f);
   for (int sx = -1; sx <= 1; sx += 2)
     for (int sy = -1; sy <= 1; sy += 2) {
-      const float cx = 512 + sx * 452.0f, cy = 136 + sy * 82.0f;
-      Fill(c, Intersect(BoxRim(w, h, 512, 136, 476, 106, 28, 5.0f), BoxMask(w, h, cx, cy, 40, 40, 0)), kMagenta);
+      const float cx = 512 + sx * 452.0f, cy = 114 + sy * 74.0f;
+      Fill(c, Intersect(BoxRim(w, h, 512, 114, 476, 98, 28, 5.0f), BoxMask(w, h, cx, cy, 40, 40, 0)), kMagenta);
     }
   Neon(c, BoxMask(w, h, 718, 56, 130, 1.0f, 0), kMagenta, 2.0f);
   return Finished(c);

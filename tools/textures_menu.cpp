@@ -95,10 +95,10 @@ Canvas BandBase() {
   Canvas c = Clear(w, h);
   const Mask band = FieldMask(w, h, [](float x, float y) {
     const float ends = std::clamp(std::min(x, 1024.0f - x) / 160.0f, 0.0f, 1.0f);
-    const float inside = (y > 30 && y < 108) ? 1.0f : 0.0f;
+    const float inside = (y > 30 && y < 114) ? 1.0f : 0.0f;
     return inside * ends * ends * (3 - 2 * ends);
   });
-  Glass(c, band, 30, 108, 0.88f);
+  Glass(c, band, 30, 114, 0.88f);
   Fill(c, Intersect(BoxMask(w, h, 512, 72, 130, 30, 12, 14), band), WithAlpha(kIndigo, 0.5f));
   const Mask tab = PolygonMask(w, h, {{598, 35}, {878, 35}, {862, 68}, {582, 68}});
   FillLinear(c, tab, Hex(0xe8eef8), Hex(0x9fb0cc), 0, 35, 0, 68);
@@ -114,20 +114,19 @@ Canvas BandOverlay() {
     return e * e;
   };
   const Mask lines = FieldMask(w, h, [&](float x, float y) {
-    const float top = Coverage(std::fabs(y - 31.0f) - 1.0f), bottom = Coverage(std::fabs(y - 107.0f) - 1.0f);
+    const float top = Coverage(std::fabs(y - 31.0f) - 1.0f), bottom = Coverage(std::fabs(y - 113.0f) - 1.0f);
     return std::max(top, bottom) * fade(x);
   });
   Neon(c, lines, kCyan, 3.0f);
-  Fill(c, FieldMask(w, h, [&](float x, float y) { return Coverage(std::fabs(y - 104.0f) - 0.6f) * fade(x) * 0.6f; }),
+  Fill(c, FieldMask(w, h, [&](float x, float y) { return Coverage(std::fabs(y - 110.0f) - 0.6f) * fade(x) * 0.6f; }),
        kMagenta);
   for (int side = -1; side <= 1; side += 2) {
     const float x0 = 512 + side * 150.0f;
     const float in = -static_cast<float>(side);  // toward the centre
-    std::vector<Point> bracket = {{x0 + in * 14, 62}, {x0, 62}, {x0, 104}, {x0 + in * 14, 104},
-                                  {x0 + in * 14, 100}, {x0 + in * 4, 100}, {x0 + in * 4, 66}, {x0 + in * 14, 66}};
+    std::vector<Point> bracket = {{x0 + in * 14, 64}, {x0, 64}, {x0, 108}, {x0 + in * 14, 108},
+                                  {x0 + in * 14, 104}, {x0 + in * 4, 104}, {x0 + in * 4, 68}, {x0 + in * 14, 68}};
     Neon(c, PolygonMask(w, h, bracket), kCyan, 2.0f);
   }
-  for (float ax : {212.0f, 812.0f}) Fill(c, RingMask(w, h, ax, 86, 24, 26), WithAlpha(kSteel, 0.8f));
   return Stored(c, 1024, 256);
 }
 

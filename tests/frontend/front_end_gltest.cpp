@@ -1,0 +1,136 @@
+// The menus' frame on a real context with the generated textures: every screen draws without a GL
+// error and hands the GL state back as it found it; the main menu, the quick race and the quit
+// question look as laid out (screenshots in test-output/).
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include "core/frame_loop.h"
+#include "core/hot_keys.h"
+#include "core/main_window.h"
+#include "core/save_files.h"
+#include "core/textures.h"
+#include "core/worker_thread.h"
+#include "frontend/carousel_menu.h"
+#include "frontend/front_end.h"
+#include "frontend/menu_button.h"
+#include "race/career.h"
+#include "race/game_tables.h"
+#include "render/renderer_startup.h"
+#include "support/gl_fixture.h"
+
+namespace {
+
+class FrontEndFrameTest : public GlTest {
+ protected:
+  FrontEndFrameTest() : GlTest(1024, 768) {}
+  void SetUp() override {
+    GlTest::SetUp();
+    saved_ = g_settings;
+    g_settings.width = 1024;
+    g_settings.height = 768;
+    g_settings.resolutionIndex = 0;
+    g_settings.antiAliasing = 0;
+    g_settings.soundOn = 0;
+    g_settings.musicOn = 0;
+    ASSERT_TRUE(InitRenderer());
+    LoadTgaTextures();
+    ASSERT_EQ(LoadBmpTextures(), 1);
+    g_career = NewCareerRecord();
+    InitGameTables();
+    SelectCatalogueCar(0);
+    g_career.quickRaceTrack = 6;  // a Speed Trap track
+    g_career.quickRaceCar = 0;
+    g_loadStage = LoadStage::Ready;
+    g_timeScale = 1.0f;
+    g_clock = 0.3f;
+    g_cursorPos = {900, 700};
+    for (auto& key : g_keys) key = 0;
+    g_mouseLeftDown = 0;
+    g_inputLatch = 0;
+    g_firstMenuFrame = 0;
+    g_carSwapPending = 0;
+    g_carSwapCurtain = 0.0f;
+    gl_test::TakeErrors();
+  }
+  void TearDown() override {
+    DeleteTgaTextures();
+    DeleteRenderTargetTextures();
+    DeleteFramebuffers();
+    g_settings = saved_;
+    GlTest::TearDown();
+  }
+
+  // Shows the screen settled at the fade and draws one menu frame the way the frame loop does.
+  static void Frame(ScreenId screen, float fade) {
+    g_requestedScreen = screen;
+    g_shownScreen = screen;
+    g_screenFade = fade - 0.015f;  // the frame's fade step brings it to `fade`
+    DrawOne();
+  }
+  static void DrawOne() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    FrontEndFrame();
+    glEnable(GL_DEPTH_TEST);
+  }
+
+  Settings saved_;
+};
+
+TEST_F(FrontEndFrameTest, EveryScreenKeepsTheGlStateBalanced) {
+  const ScreenId screens[] = {
+      ScreenId::MainMenu,   ScreenId::Options,     ScreenId::GraphicsOptions, ScreenId::SoundOptions,
+      ScreenId::Controls,   ScreenId::CareerMenu,  ScreenId::NewCareerConfirm, ScreenId::CareerHub,
+      ScreenId::CarMarket,  ScreenId::Briefing,    ScreenId::LoadingRace,     ScreenId::RaceOver,
+      ScreenId::Results,    ScreenId::QuitConfirm, ScreenId::SingleRace,      ScreenId::PoliceChase,
+      ScreenId::NameEntry,  ScreenId::Pause,       ScreenId::RestartRace,     ScreenId::ExitRace,
+  };
+  GLint modelviewDepth = 0, projectionDepth = 0;
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &modelviewDepth);
+  glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projectionDepth);
+  for (ScreenId screen : screens) {
+    for (float fade : {0.3f, 1.0f}) {
+      SCOPED_TRACE(testing::Message() << "screen " << static_cast<int>(screen) << " fade " << fade);
+      g_loadStage = LoadStage::Ready;
+      Frame(screen, fade);
+      EXPECT_EQ(gl_test::TakeErrors(), std::vector<std::string>{});
+      GLint depth = 0;
+      glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+      EXPECT_EQ(depth, modelviewDepth);
+      glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depth);
+      EXPECT_EQ(depth, projectionDepth);
+      EXPECT_FALSE(glIsEnabled(GL_BLEND));
+      GLint unit = 0;
+      glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+      EXPECT_EQ(unit, GL_TEXTURE0);
+    }
+  }
+  // A leaving screen draws its exit motion the same way.
+  g_shownScreen = ScreenId::SingleRace;
+  g_requestedScreen = ScreenId::MainMenu;
+  g_screenFade = 0.5f;
+  DrawOne();
+  EXPECT_EQ(gl_test::TakeErrors(), std::vector<std::string>{});
+}
+
+TEST_F(FrontEndFrameTest, MainMenuQuickRaceAndQuitQuestion) {
+  // Settled main menu: the light title tab of the band and the buttons under it.
+  for (int i = 0; i < 3; ++i) Frame(ScreenId::MainMenu, 1.0f);
+  SaveBackBuffer("main_menu");
+  EXPECT_GT(gl_test::ProbeBackBuffer(666, 768 - 576)[0], 0.6f) << "the band's title tab";
+  EXPECT_LT(gl_test::ProbeBackBuffer(896, 500)[0], 0.2f) << "the empty garage behind the menu";
+
+  // The quick race, its car already on show so that no reload starts.
+  g_loadStage = LoadStage::Ready;
+  for (int i = 0; i < 3; ++i) Frame(ScreenId::SingleRace, 1.0f);
+  SaveBackBuffer("single_race");
+  EXPECT_GT(gl_test::ProbeBackBuffer(666, 768 - 416)[0], 0.6f) << "the panel's title tab";
+  EXPECT_EQ(g_carRatingAccel, g_currentCar.acceleration);
+
+  for (int i = 0; i < 3; ++i) Frame(ScreenId::QuitConfirm, 1.0f);
+  SaveBackBuffer("quit_question");
+  EXPECT_GT(gl_test::ProbeBackBuffer(666, 768 - 346)[0], 0.6f) << "the dialog band's title tab";
+  EXPECT_EQ(gl_test::TakeErrors(), std::vector<std::string>{});
+}
+
+}  // namespace

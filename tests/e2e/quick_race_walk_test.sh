@@ -6,12 +6,12 @@ source "$(dirname "$0")/lib.sh"
 SHOTS=$(dirname "$GAME")/test-output/e2e
 mkdir -p "$SHOTS"
 
-# A key held for a quarter of a second: the game reads held keys once per frame, so a press and
+# A key held for 0.3 s (less than the carousel's repeat delay): the game reads held keys once per frame, so a press and
 # release in the same frame would go unseen.
 press() {
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool keydown "$1"
-  sleep 0.25
+  sleep 0.3
   xdotool keyup "$1"
   sleep 0.3
 }
@@ -19,62 +19,80 @@ press() {
 # Saves the window as $SHOTS/$1.png.
 shot() { import -window "$window" "$SHOTS/$1.png"; }
 
-# The brightness 0..255 of one pixel of the window (x, y from the top left of 1024 x 768).
-brightness() {
-  import -window "$window" "$WORK/probe.png"
-  convert "$WORK/probe.png" -crop "1x1+$1+$2" -format '%[fx:int(255*mean)]' info:
+# Takes the window's picture that the probes below read.
+snap() { import -window "$window" "$WORK/probe.png"; }
+# The brightness 0..255 of a pixel of that picture (x, y from the top left of 1024 x 768).
+brightness() { convert "$WORK/probe.png" -crop "1x1+$1+$2" -format '%[fx:int(255*mean)]' info:; }
+light() { [ "$(brightness "$1" "$2")" -gt 170 ]; }
+# True for a strongly orange pixel (red high, blue low).
+orange() {
+  local rb
+  rb=$(convert "$WORK/probe.png" -crop "1x1+$1+$2" -format '%[fx:int(255*r)] %[fx:int(255*b)]' info:)
+  [ "${rb% *}" -gt 200 ] && [ "${rb#* }" -lt 160 ]
 }
 
-# Waits up to $3 seconds until the pixel (x, y) is light; $4 names the stop for the failure text.
-wait_for_light() {
-  for _ in $(seq 1 $(($3 * 2))); do
-    [ "$(brightness "$1" "$2")" -gt 170 ] && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before $4: $(cat "$WORK/stderr")"
-    sleep 0.5
+# Fails with a screenshot unless the game still runs.
+alive() { kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended $1: $(cat "$WORK/stderr")"; }
+
+# Presses $1 every $2 seconds until `$3` holds, for at most $4 tries; $5 names the goal.
+press_until() {
+  local key=$1 every=$2 check=$3 tries=$4 goal=$5
+  for _ in $(seq 1 "$tries"); do
+    press "$key"
+    for _ in $(seq 1 $((every * 2))); do
+      eval "$check" && return 0
+      alive "before $goal"
+      sleep 0.5
+    done
   done
-  shot "failed_$4"
-  fail "no $4 after $3 s"
+  shot "failed_$(echo "$goal" | tr ' ' _)"
+  fail "no $goal"
 }
 
-# The light title tab of the carousel band (main menu, pause) and of the quick-race panel.
-carousel_tab() { wait_for_light 666 576 "$1" "$2"; }
-single_race_tab() { wait_for_light 666 416 "$1" "$2"; }
+# Landmarks: the light title tab of the carousel band (main menu, pause), of the quick-race panel
+# and of the dialog band, each probed at both ends beside its title, and the orange sign of the
+# quick-race header. The moving shine can light the quick-race panel where the band's tab would
+# be, so the band's screens also need the sign to be absent.
+single_race() { snap && light 666 416 && light 900 410 && orange 146 109; }
+carousel() { snap && light 666 576 && light 940 570 && ! orange 146 109; }
+dialog() { snap && light 666 346 && light 940 340 && ! orange 146 109; }
+not_single_race() { snap && ! orange 146 109; }
 
 start_game
 window=$(wait_for_window)
 
-carousel_tab 60 "main menu"
+for _ in $(seq 1 120); do carousel && break; alive "before the main menu"; sleep 0.5; done
+carousel || { shot failed_main_menu; fail "no main menu after 60 s"; }
 sleep 1
 shot 1_main_menu
 
 press Right
-press Return
-single_race_tab 10 "quick race screen"
-sleep 3  # the rolled car goes on show; Start! waits for it
+sleep 1
+press_until Return 3 single_race 3 "quick race screen"
+sleep 1
 shot 2_quick_race
 
-press Return
+# Start! waits until the rolled car is on show; a refused press is used up, so it is pressed again.
+press_until Return 3 not_single_race 5 "race load"
 sleep 1
 shot 3_loading
 # Esc pauses only a running race: the pause menu shows that the race has started.
-sleep 4
-press Escape
-carousel_tab 20 "pause menu"
+press_until Escape 3 carousel 10 "pause menu"
 sleep 1
 shot 4_pause
 
+# Exit is the last item: a third step is refused, so one press going unseen does no harm.
 press Right
 press Right
-press Return
-single_race_tab 20 "quick race screen after leaving the race"
+press Right
+press_until Return 3 single_race 5 "quick race screen after leaving the race"
 sleep 1
 shot 5_back_on_quick_race
 
-press Escape
-carousel_tab 10 "main menu again"
+press_until Escape 3 carousel 3 "main menu again"
 sleep 1
-press Escape
-sleep 1.5
+press_until Escape 3 dialog 3 "quit question"
+sleep 1
 shot 6_quit_question
 press Return
 wait_for_exit 20

@@ -8,8 +8,10 @@
 
 #include "core/worker_thread.h"
 #include "frontend/front_end.h"
+#include "frontend/race_handover.h"
 #include "platform/platform.h"
 #include "race/career.h"
+#include "render/route_map.h"
 
 namespace {
 
@@ -45,16 +47,6 @@ void RequestRace() {
   g_loadStage = LoadStage::RaceRequested;
   g_requestedScreen = ScreenId::LoadingRace;
   g_shownScreen = ScreenId::LoadingRace;
-}
-
-// As the loading screen starts a race: the worker's first step begins once the flags are equal.
-void StartRace() {
-  g_loadStage = LoadStage::Ready;
-  g_requestedScreen = ScreenId::Race;
-  g_shownScreen = ScreenId::Race;
-  g_simToggle = g_renderToggle.Load();
-  g_raceTimerMinutes = 5;
-  g_raceTimerSeconds = 59.0f;
 }
 
 void TimeRaceFrame() {
@@ -95,8 +87,13 @@ void ServeQuickRaceRequest() {
       g_phase = QuickRacePhase::Loading;
       return;
     case QuickRacePhase::Loading:
-      if (g_loadStage.Load() != LoadStage::RaceLoaded) return;
-      StartRace();
+      // The loading screen starts the race once the worker has loaded it, as for a race chosen in
+      // the menus; whichever of the two sees the answer first starts it.
+      if (g_shownScreen.Load() != ScreenId::Race) {
+        if (!RaceLoadReady()) return;
+        RenderRouteMap();
+        StartLoadedRace();
+      }
       g_phase = QuickRacePhase::Racing;
       return;
     case QuickRacePhase::Racing:

@@ -5,13 +5,15 @@ source "$(dirname "$0")/lib.sh"
 
 SHOTS=$(dirname "$GAME")/test-output/e2e
 mkdir -p "$SHOTS"
+rm -f "$SHOTS"/*.png
 
-# A key held for 0.3 s (less than the carousel's repeat delay): the game reads held keys once per frame, so a press and
-# release in the same frame would go unseen.
+# A key held for $2 seconds, 0.2 unless given: the game reads held keys once per frame, so a press
+# and release within one frame would go unseen, and a carousel arrow held past 0.35 s of frame
+# time steps again.
 press() {
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool keydown "$1"
-  sleep 0.3
+  sleep "${2:-0.2}"
   xdotool keyup "$1"
   sleep 0.3
 }
@@ -34,11 +36,12 @@ orange() {
 # Fails with a screenshot unless the game still runs.
 alive() { kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended $1: $(cat "$WORK/stderr")"; }
 
-# Presses $1 every $2 seconds until `$3` holds, for at most $4 tries; $5 names the goal.
+# Presses $1 every $2 seconds until `$3` holds, for at most $4 tries; $5 names the goal, $6 is
+# how long the key is held.
 press_until() {
-  local key=$1 every=$2 check=$3 tries=$4 goal=$5
+  local key=$1 every=$2 check=$3 tries=$4 goal=$5 hold=${6:-0.2}
   for _ in $(seq 1 "$tries"); do
-    press "$key"
+    press "$key" "$hold"
     for _ in $(seq 1 $((every * 2))); do
       eval "$check" && return 0
       alive "before $goal"
@@ -47,6 +50,18 @@ press_until() {
   done
   shot "failed_$(echo "$goal" | tr ' ' _)"
   fail "no $goal"
+}
+
+# Waits up to $2 seconds until `$1` holds; $3 names the goal.
+wait_until() {
+  local until=$((SECONDS + $2))
+  while [ "$SECONDS" -lt "$until" ]; do
+    eval "$1" && return 0
+    alive "before $3"
+    sleep 0.5
+  done
+  shot "failed_$(echo "$3" | tr ' ' _)"
+  fail "no $3 after $2 s"
 }
 
 # Landmarks: the light title tab of the carousel band (main menu, pause), of the quick-race panel
@@ -61,14 +76,15 @@ not_single_race() { snap && ! orange 146 109; }
 start_game
 window=$(wait_for_window)
 
-for _ in $(seq 1 120); do carousel && break; alive "before the main menu"; sleep 0.5; done
-carousel || { shot failed_main_menu; fail "no main menu after 60 s"; }
+wait_until carousel 60 "main menu"
 sleep 1
 shot 1_main_menu
 
+# One press each: a second Return on another screen would lead elsewhere.
 press Right
 sleep 1
-press_until Return 3 single_race 3 "quick race screen"
+press Return
+wait_until single_race 15 "quick race screen"
 sleep 1
 shot 2_quick_race
 
@@ -76,8 +92,9 @@ shot 2_quick_race
 press_until Return 3 not_single_race 5 "race load"
 sleep 1
 shot 3_loading
-# Esc pauses only a running race: the pause menu shows that the race has started.
-press_until Escape 3 carousel 10 "pause menu"
+# Esc pauses only a running race: the pause menu shows that the race has started. Race frames
+# on the software renderer are slow, so the key is held longer; the pause menu has no Esc button.
+press_until Escape 3 carousel 10 "pause menu" 1.2
 sleep 1
 shot 4_pause
 
@@ -89,9 +106,11 @@ press_until Return 3 single_race 5 "quick race screen after leaving the race"
 sleep 1
 shot 5_back_on_quick_race
 
-press_until Escape 3 carousel 3 "main menu again"
+press Escape
+wait_until carousel 10 "main menu again"
 sleep 1
-press_until Escape 3 dialog 3 "quit question"
+press Escape
+wait_until dialog 10 "quit question"
 sleep 1
 shot 6_quit_question
 press Return

@@ -3,7 +3,50 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "core/textures.h"
+#include "race/car.h"
+#include "render/lighting.h"
 #include "render/renderer_startup.h"
+#include "render/shader_programs.h"
+
+namespace {
+
+constexpr int kBrakeDiscTexture = 8;  // TGA slot
+constexpr float kDiscHalf = 0.32f;
+constexpr float kDiscOffset = 0.05f;  // out of the wheel's plane, toward its face
+
+}  // namespace
+
+void DrawBrakeDisc(int slot) {
+  const ShaderEntryPoints& sh = g_shaderEntryPoints;
+  glDisable(GL_CULL_FACE);
+  g_multitextureEntryPoints.glActiveTextureARB(GL_TEXTURE0_ARB);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, g_tgaTextures[kBrakeDiscTexture].name);
+
+  sh.glUseProgramObjectARB(g_treesProgram);
+  SetLightingUniforms(ShaderId::Trees);
+  sh.glUniform1fARB(g_treesUniforms.matAmbient, 0.2f);
+  sh.glUniform1fARB(g_treesUniforms.matDiffuse, 0.55f);
+  // The garage car's discs never glow; a slot outside the race cars counts as the garage car.
+  if (slot >= 0 && slot < kRaceCarCount) sh.glUniform1fARB(g_treesUniforms.emissive, 2.0f * g_cars[slot].brakeLight.Get());
+
+  glBegin(GL_QUADS);
+  glNormal3f(0.0f, 0.0f, 1.0f);
+  glTexCoord2f(0.0f, 0.0f);
+  glVertex3f(-kDiscHalf, -kDiscHalf, kDiscOffset);
+  glTexCoord2f(1.0f, 0.0f);
+  glVertex3f(kDiscHalf, -kDiscHalf, kDiscOffset);
+  glTexCoord2f(1.0f, 1.0f);
+  glVertex3f(kDiscHalf, kDiscHalf, kDiscOffset);
+  glTexCoord2f(0.0f, 1.0f);
+  glVertex3f(-kDiscHalf, kDiscHalf, kDiscOffset);
+  glEnd();
+
+  sh.glUseProgramObjectARB(g_lightProgram);
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_CULL_FACE);
+}
 
 // Stand-in until the showroom is drawn: the two targets the menus put on screen are cleared to
 // black, so the menus stand on a defined background.

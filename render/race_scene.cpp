@@ -1,68 +1,150 @@
-// For now the scene is one plain pass straight into g_frameOutputTex: the road, the city and its
-// see-through layer from the visible cells, and the racing cars' bodies and wheels, all lit. The
-// scene's own passes (near pass, smoke, sky, composite, overlay) come later.
 #include "render/race_scene.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <algorithm>
+#include <cstddef>
 
-#include "core/model_loaders.h"
+#include "core/program_entry.h"
 #include "core/race_frame.h"
+#include "core/save_files.h"
 #include "core/sbm_model.h"
 #include "core/textures.h"
 #include "core/world_loader.h"
 #include "core/world_quadtree.h"
-#include "race/car.h"
-#include "race/game_tables.h"
+#include "race/race_camera.h"
+#include "render/car_shadows.h"
+#include "render/city_car_drawing.h"
 #include "render/lighting.h"
+#include "render/post_processing.h"
+#include "render/racer_cars.h"
+#include "render/reflection_map.h"
 #include "render/renderer_startup.h"
 #include "render/shader_programs.h"
+#include "render/skid_marks.h"
+#include "render/street_light_glows.h"
+#include "render/street_object_drawing.h"
+#include "render/viewport.h"
+
+// Index: [SECTION] Targets, [SECTION] World layers, [SECTION] Passes, then RenderRaceScene.
 
 namespace {
 
 const ShaderEntryPoints& Sh() { return g_shaderEntryPoints; }
+const FboEntryPoints& Fbo() { return g_fboEntryPoints; }
 
-void CaptureLights(const Matrix4* model) {
-  glPushMatrix();
-  glLoadIdentity();
-  if (model) glMultMatrixf(model->m);
-  glGetFloatv(GL_MODELVIEW_MATRIX, g_captureMatrix.m);
-  UpdateEyeSpaceLights();
-  glPopMatrix();
+void ActiveUnit(int unit) {
+  g_multitextureEntryPoints.glActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
 }
 
-// One world layer from the visible cells: a batch per group; cells at or beyond the squared
-// distance limit (0: none) are left out.
-void DrawLayer(WorldLayer layer, const ModelBase* model, float limitSq, bool tangents) {
-  if (!g_quadRoot || !model) return;
-  const auto& mta = g_multitextureEntryPoints;
-  for (std::size_t g = 0; g < model->groups.size(); ++g) {
-    const std::int32_t m = model->groups[g].materialIndex;
-    if (m >= 0 && static_cast<std::size_t>(m) < model->materials.size() && model->materials[m].textureName != 0) {
-      if (tangents) {
-        mta.glActiveTextureARB(GL_TEXTURE1_ARB);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, model->materials[m].alphamapName);
-        mta.glActiveTextureARB(GL_TEXTURE0_ARB);
-        glEnable(GL_TEXTURE_2D);
-      }
-      glBindTexture(GL_TEXTURE_2D, model->materials[m].textureName);
-    }
+// Unit 1's 2D texturing as given, unit 0's on and active.
+void Unit1Texturing(bool on) {
+  ActiveUnit(1);
+  if (on)
+    glEnable(GL_TEXTURE_2D);
+  else
+    glDisable(GL_TEXTURE_2D);
+  ActiveUnit(0);
+  glEnable(GL_TEXTURE_2D);
+}
+
+// [SECTION] Targets
+
+// The size the start-up made the scene targets at; the passes, blits and composite use it, so a
+// resolution chosen on the options screen (applied at the next start) cannot make them disagree.
+struct RenderSize {
+  int width;
+  int height;
+};
+RenderSize SceneSize() { return {g_settings.width, g_settings.height}; }
+
+// g_resolveFbo as the framebuffer with this rectangle texture and the scene depth.
+void AttachSceneTexture(GLuint texture) {
+  Fbo().glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, g_resolveFbo);
+  Fbo().glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_RECTANGLE_ARB, texture, 0);
+  Fbo().glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, g_sceneDepthRb);
+}
+
+// The target of the main and near passes: the multisample buffers with anti-aliasing (their
+// depth carries from the main pass into the near pass), else the pass's texture.
+void BindPassTarget(bool multisample, GLuint texture) {
+  if (!multisample) {
+    AttachSceneTexture(texture);
+    return;
+  }
+  Fbo().glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, g_sceneFbo);
+  Fbo().glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT, g_msColorRb);
+  Fbo().glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, g_msDepthRb);
+}
+
+// Resolves the multisample colour and depth into the texture and the scene depth; leaves
+// g_resolveFbo bound as the framebuffer.
+void ResolveInto(GLuint texture, RenderSize size) {
+  Fbo().glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, g_sceneFbo);
+  Fbo().glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, g_resolveFbo);
+  Fbo().glFramebufferTexture2DEXT(GL_DRAW_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_RECTANGLE_ARB, texture,
+                                  0);
+  Fbo().glFramebufferRenderbufferEXT(GL_DRAW_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
+                                     g_sceneDepthRb);
+  Fbo().glBlitFramebufferEXT(0, 0, size.width, size.height, 0, 0, size.width, size.height,
+                             GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  Fbo().glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, g_resolveFbo);
+}
+
+// [SECTION] World layers
+
+// The light set in world coordinates: the world is drawn untransformed.
+void CaptureWorldLights() {
+  g_captureMatrix = Matrix4();
+  UpdateEyeSpaceLights();
+}
+
+struct WorldLayerDraw {
+  WorldLayer layer;
+  const ModelBase* model;      // whose groups the cells list
+  const ModelBase* materials;  // whose material table gives the group textures
+  float limitSq;               // 0: every visible cell
+  bool road;                   // normal maps on unit 1 and tangent frames per corner
+};
+
+// Binds a group's texture (and for the road its normal map) when its material has one; a group
+// without a textured material keeps what is bound.
+void BindGroupTextures(const WorldLayerDraw& d, std::int32_t materialIndex) {
+  if (!d.materials || materialIndex < 0 || static_cast<std::size_t>(materialIndex) >= d.materials->materials.size())
+    return;
+  const ModelMaterial& m = d.materials->materials[static_cast<std::size_t>(materialIndex)];
+  if (m.textureName == 0) return;
+  if (d.road) {
+    ActiveUnit(1);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, m.alphamapName);
+    ActiveUnit(0);
+    glEnable(GL_TEXTURE_2D);
+  }
+  glBindTexture(GL_TEXTURE_2D, m.textureName);
+}
+
+// One batch per group of the layer's model over every visible cell in range.
+void DrawWorldLayer(const WorldLayerDraw& d) {
+  if (!g_quadRoot || !d.model) return;
+  const auto& mt = g_multitextureEntryPoints;
+  const int layer = static_cast<int>(d.layer);
+  for (std::size_t g = 0; g < d.model->groups.size(); ++g) {
+    BindGroupTextures(d, d.model->groups[g].materialIndex);
     glBegin(GL_TRIANGLES);
-    for (int i = 0; i < g_visibleMainDraw.count; ++i) {
+    const int count = g_visibleMainDraw.count;
+    for (int i = 0; i < count && i < kQuadCellCount; ++i) {
       const std::uint32_t leaf = g_visibleMainDraw.cells[i];
       if (leaf >= g_quadCells.size()) continue;
       const QuadCell& cell = g_quadCells[leaf];
-      if (limitSq > 0.0f && !(cell.cameraDistanceSq < limitSq)) continue;
-      const auto& lists = cell.lists[static_cast<int>(layer)];
+      if (!CellInRange(cell.cameraDistanceSq, d.limitSq)) continue;
+      const std::vector<TriangleList>& lists = cell.lists[static_cast<std::size_t>(layer)];
       if (g >= lists.size()) continue;
       for (const CellTriangle& t : lists[g].triangles)
         for (int c = 0; c < 3; ++c) {
-          if (tangents) {
-            mta.glMultiTexCoord3fARB(GL_TEXTURE1_ARB, t.tangents[c][0], t.tangents[c][1], t.tangents[c][2]);
-            mta.glMultiTexCoord3fARB(GL_TEXTURE2_ARB, t.binormals[c][0], t.binormals[c][1], t.binormals[c][2]);
+          if (d.road) {
+            mt.glMultiTexCoord3fARB(GL_TEXTURE1_ARB, t.tangents[c][0], t.tangents[c][1], t.tangents[c][2]);
+            mt.glMultiTexCoord3fARB(GL_TEXTURE2_ARB, t.binormals[c][0], t.binormals[c][1], t.binormals[c][2]);
           }
           glNormal3fv(t.normals[c]);
           glTexCoord2f(t.s[c], t.t[c]);
@@ -73,99 +155,174 @@ void DrawLayer(WorldLayer layer, const ModelBase* model, float limitSq, bool tan
   }
 }
 
-void DrawWorld() {
-  CaptureLights(nullptr);
+// A lit program with its fade band.
+void UseFadingProgram(GLhandleARB program, ShaderId id, const ShaderUniforms& u, float t0, float t1) {
+  Sh().glUseProgramObjectARB(program);
+  SetLightingUniforms(id);
+  Sh().glUniform1fARB(u.T0, t0);
+  Sh().glUniform1fARB(u.T1, t1);
+}
+
+// [SECTION] Passes
+
+void MainPass(bool multisample, RenderSize size) {
+  BindPassTarget(multisample, g_mainPassTex);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Unit1Texturing(true);
+  CaptureWorldLights();
+
   Sh().glUseProgramObjectARB(g_roadBumpProgram);
   SetLightingUniforms(ShaderId::RoadBump);
-  DrawLayer(WorldLayer::MainRoad, g_modelMainRoad, 90000.0f, true);
-  Sh().glUseProgramObjectARB(g_mapProgram);
-  SetLightingUniforms(ShaderId::Map);
-  Sh().glUniform1fARB(g_mapUniforms.T0, 400.0f);
-  Sh().glUniform1fARB(g_mapUniforms.T1, 420.0f);
-  DrawLayer(WorldLayer::MainMap, g_modelMainMap, 0.0f, false);
-  glDisable(GL_CULL_FACE);
-  Sh().glUseProgramObjectARB(g_treesProgram);
-  SetLightingUniforms(ShaderId::Trees);
-  Sh().glUniform1fARB(g_treesUniforms.T0, 400.0f);
-  Sh().glUniform1fARB(g_treesUniforms.T1, 420.0f);
-  DrawLayer(WorldLayer::MainTransparency, g_modelMainTransparency, 0.0f, false);
-  glEnable(GL_CULL_FACE);
+  DrawWorldLayer({WorldLayer::MainRoad, g_modelMainRoad, g_modelMainRoad, kRoadCellLimitSq, true});
   Sh().glUseProgramObjectARB(0);
+
+  UseFadingProgram(g_mapProgram, ShaderId::Map, g_mapUniforms, 400.0f, 420.0f);
+  DrawWorldLayer({WorldLayer::MainMap, g_modelMainMap, g_modelMainMap, 0.0f, false});
+  Sh().glUseProgramObjectARB(0);
+
+  glDisable(GL_CULL_FACE);
+  UseFadingProgram(g_treesProgram, ShaderId::Trees, g_treesUniforms, 400.0f, 420.0f);
+  DrawWorldLayer({WorldLayer::MainTransparency, g_modelMainTransparency, g_modelMainTransparency, 0.0f, false});
+  Sh().glUseProgramObjectARB(0);
+  glEnable(GL_CULL_FACE);
+
+  UseFadingProgram(g_mapProgram, ShaderId::Map, g_mapUniforms, 400.0f, 420.0f);
+  DrawPhysicsProps();
+  Sh().glUseProgramObjectARB(0);
+
+  Unit1Texturing(false);
+  DrawRacerCars(ScenePass::Main);
+  DrawCityCars(ScenePass::Main);
+  DrawSkidMarks();
+  DrawCarShadows();
+  if (multisample) ResolveInto(g_mainPassTex, size);
 }
 
-// One part of a car, lit in its own frame: model matrix `car` then `part`.
-void DrawCarPart(const Matrix4& car, const Matrix4& part, const ModelBase* model) {
-  if (!model) return;
-  Matrix4 frame;
+void NearPass(bool multisample, RenderSize size) {
+  BindPassTarget(multisample, g_nearPassTex);
+  glClear(GL_COLOR_BUFFER_BIT);
+  Unit1Texturing(false);
+  CaptureWorldLights();
+
+  UseFadingProgram(g_mapProgram, ShaderId::Map, g_mapUniforms, 150.0f, 200.0f);
+  DrawWorldLayer({WorldLayer::AddMap, g_modelAddMap, g_modelMainMap, kDetailCellLimitSq, false});
+  Sh().glUseProgramObjectARB(0);
+
+  glDisable(GL_CULL_FACE);
+  UseFadingProgram(g_treesProgram, ShaderId::Trees, g_treesUniforms, 150.0f, 200.0f);
+  DrawWorldLayer({WorldLayer::AddTransparency, g_modelAddTransparency, g_modelMainTransparency, kDetailCellLimitSq,
+                  false});
+  Sh().glUseProgramObjectARB(0);
+  glEnable(GL_CULL_FACE);
+
+  Unit1Texturing(false);
+  DrawRacerCars(ScenePass::Near);
+  DrawCityCars(ScenePass::Near);
+  if (multisample) ResolveInto(g_nearPassTex, size);
+}
+
+// The tyre smoke against the scene's depth, blurred at the post size into g_postTexB.
+void SmokeLayer() {
+  AttachSceneTexture(g_smokeLayerTex);
+  glClear(GL_COLOR_BUFFER_BIT);
+  DrawTyreSmoke();
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_TEXTURE_RECTANGLE_ARB);
+  PostProcessPass(ShaderId::BlurSmoke, g_smokeLayerTex, g_postTexA, PostPassMode::FullSizeSource);
+  PostProcessPass(ShaderId::BlurSmoke, g_postTexA, g_postTexB, PostPassMode::Vertical);
+  glDisable(GL_TEXTURE_RECTANGLE_ARB);
+  glEnable(GL_TEXTURE_2D);
+}
+
+// One rectangle texture over the whole 800 x 600 layout, texel coordinates up to (s, t).
+void LayerQuad(GLuint texture, float s, float t) {
+  glBindTexture(GL_TEXTURE_RECTANGLE_ARB, texture);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0.0f, 0.0f);
+  glVertex2f(0.0f, 0.0f);
+  glTexCoord2f(s, 0.0f);
+  glVertex2f(800.0f, 0.0f);
+  glTexCoord2f(s, t);
+  glVertex2f(800.0f, 600.0f);
+  glTexCoord2f(0.0f, t);
+  glVertex2f(0.0f, 600.0f);
+  glEnd();
+}
+
+void SetRaceView(float farPlane, RenderSize size) {
+  g_raceFarPlane = farPlane;
+  ResizeViewport(size.width, size.height);
+  UpdateRaceCamera(0, 1);
+}
+
+// The sky, then the passes laid over it by their alpha, into g_frameOutputTex.
+void Composite(RenderSize size, bool smoke) {
+  AttachSceneTexture(g_frameOutputTex);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  SetRaceView(kSkyFarPlane, size);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_DEPTH_TEST);
+  const Matrix4& player = g_carMatrixDraw[0];
+  DrawSkyBox(player[12], player[13], player[14]);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  SetRaceView(kSceneFarPlane, size);
+
+  glDepthMask(GL_FALSE);
+  glDisable(GL_DEPTH_TEST);
   glPushMatrix();
   glLoadIdentity();
-  glMultMatrixf(car.m);
-  glMultMatrixf(part.m);
-  glGetFloatv(GL_MODELVIEW_MATRIX, frame.m);
-  glPopMatrix();
-  CaptureLights(&frame);
+  glMatrixMode(GL_PROJECTION);
   glPushMatrix();
-  glMultMatrixf(frame.m);
-  SetLightingUniforms(ShaderId::Light);
-  model->DrawBumpedOverride(kModelOwnTexture);
+  glLoadIdentity();
+  glOrtho(0.0, 800.0, 0.0, 600.0, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_TEXTURE_RECTANGLE_ARB);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+  LayerQuad(g_mainPassTex, w, h);
+  LayerQuad(g_nearPassTex, w, h);
+  if (smoke) LayerQuad(g_postTexB, static_cast<float>(g_blurTexWidth), static_cast<float>(g_blurTexHeight));
+
+  glDisable(GL_BLEND);
+  glDisable(GL_TEXTURE_RECTANGLE_ARB);
+  glEnable(GL_TEXTURE_2D);
+  glMatrixMode(GL_PROJECTION);
   glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glPopMatrix();
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
 }
 
-Matrix4 Translation(float x, float y, float z) {
-  Matrix4 m;
-  m[12] = x;
-  m[13] = y;
-  m[14] = z;
-  return m;
-}
-
-void DrawCars() {
-  const auto& mta = g_multitextureEntryPoints;
-  Sh().glUseProgramObjectARB(g_lightProgram);
-  Sh().glUniform1fARB(g_lightUniforms.GlassNow, 0.0f);
-  Sh().glUniform1fARB(g_lightUniforms.GlassAlpha, 0.0f);
-  Sh().glUniform1fARB(g_lightUniforms.LightNow, 0.0f);
-  mta.glActiveTextureARB(GL_TEXTURE2_ARB);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, g_bmpTextures[1]);
-  mta.glActiveTextureARB(GL_TEXTURE1_ARB);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, g_reflectionTex);
-  mta.glActiveTextureARB(GL_TEXTURE0_ARB);
-  glEnable(GL_TEXTURE_2D);
-  for (int slot = 0; slot < kRaceCarCount; ++slot) {
-    const Matrix4& car = g_carMatrixDraw[slot];
-    const int row = std::clamp<int>(g_cars[slot].model, 0, kCatalogueSize - 1);
-    const float front = g_carWheelBase[row][0] / 1.67f * 0.77f, rear = -g_carWheelBase[row][1] / 1.67f * 0.77f;
-    for (int w = 0; w < kWheelCount; ++w) {
-      Matrix4 wheel = Translation(w < 2 ? front : rear, 0.47f - g_cars[slot].wheelDropDraw[w] + 0.025f,
-                                  w % 2 == 0 ? 1.15f : -1.15f);
-      if (w % 2 == 1) wheel[5] = wheel[10] = -1.0f;  // turned over: the outer face to the left
-      DrawCarPart(car, wheel, g_carWheelModels[slot]);
-    }
-    DrawCarPart(car, Translation(0, 0.05f, 0), g_carModels[slot]);
-  }
-  mta.glActiveTextureARB(GL_TEXTURE2_ARB);
-  glDisable(GL_TEXTURE_2D);
-  mta.glActiveTextureARB(GL_TEXTURE1_ARB);
-  glDisable(GL_TEXTURE_2D);
-  mta.glActiveTextureARB(GL_TEXTURE0_ARB);
-  glEnable(GL_TEXTURE_2D);
-  Sh().glUseProgramObjectARB(0);
+void Overlay() {
+  DrawRacerCars(ScenePass::Overlay);
+  DrawCityCars(ScenePass::Overlay);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);  // the glows leave the picture's coverage alone
+  DrawStreetLightGlows(10.0f, 0.3f);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 }  // namespace
 
 void RenderRaceScene() {
-  const FboEntryPoints& fbo = g_fboEntryPoints;
-  fbo.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, g_resolveFbo);
-  fbo.glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_RECTANGLE_ARB,
-                                g_frameOutputTex, 0);
-  fbo.glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, g_sceneDepthRb);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_BLEND);
+  const RenderSize size = SceneSize();
+  const bool multisample = EffectiveSamples() > 0;
+  const bool smoke = g_settings.blurSmoke != 0;
+
   glEnable(GL_TEXTURE_2D);
-  glColor4f(1, 1, 1, 1);
-  DrawWorld();
-  DrawCars();
+  glBindTexture(GL_TEXTURE_2D, g_menuBmpTextures[0]);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+
+  MainPass(multisample, size);
+  NearPass(multisample, size);
+  if (smoke) SmokeLayer();
+  Composite(size, smoke);
+  Overlay();
 }

@@ -3,12 +3,8 @@
 // particles and lamp flares in the overlay.
 #pragma once
 
-#include <cstdint>
-
 #include "core/vector_math.h"
-
-// The pass of the race scene a drawer is called for.
-enum class ScenePass : std::int32_t { Main = 0, Near = 1, Overlay = 2 };
+#include "render/race_scene.h"
 
 // Fixed numbers of the wheel placement, in the car's frame (+x forward, +y up, +z right).
 inline constexpr float kWheelBaseFactor = 0.77f / 1.67f;  // times the model's wheel base value

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kWidth = 512, kHeight = 384;
+constexpr int kWidth = 256, kHeight = 192;  // the window size every GL test shares
 constexpr int kModels[kRaceCarCount] = {0, 4, 9, 13};
 const Vector3 kEye{0.0f, 5.0f, 20.0f};
 constexpr float kRestingDrop = 0.95f;  // a wheel's centre then sits 0.455 below the car's origin
@@ -179,9 +179,9 @@ TEST_F(RacerCarsGl, GlassIsTheNearPassAloneAndSeeThrough) {
   for (int slot = 0; slot < kRaceCarCount; ++slot) {
     SCOPED_TRACE(testing::Message() << "car " << slot);
     const AlphaCount near = count(slot);
-    EXPECT_GT(main[slot].opaque, 1000) << "the body";
+    EXPECT_GT(main[slot].opaque, 250) << "the body";
     EXPECT_EQ(main[slot].partial, 0) << "no glass in the main pass";
-    EXPECT_GT(near.partial, 200) << "the glass shows in the near pass";
+    EXPECT_GT(near.partial, 50) << "the glass shows in the near pass";
     EXPECT_LT(near.opaque, near.partial / 20) << "and lets the inside through";
   }
   if (HasFailure()) SaveBackBuffer();

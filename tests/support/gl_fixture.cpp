@@ -182,7 +182,7 @@ std::array<float, 4> ProbeTexture(GLenum target, GLuint texture, int x, int y) {
   glReadPixels(x, y, 1, 1, GL_RGBA, GL_FLOAT, v.data());
   g_framebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, target, 0, 0);
   g_bindFramebuffer(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(previous));
-  glReadBuffer(GL_BACK);
+  glReadBuffer(previous == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0_EXT);  // GL_BACK is no buffer of an FBO
   return v;
 }
 

@@ -100,14 +100,15 @@ bool WaitFor(pid_t pid, std::chrono::seconds limit) {
   return false;
 }
 
-// A private X server of the size the game's largest mode needs; its display goes to g_display.
+// A private X server of exactly the race size, so the full-screen window is 1024 x 768; its
+// display goes to g_display.
 pid_t StartXServer() {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return -1;
   const std::string fd = std::to_string(pipeFds[1]);
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  const pid_t pid = Spawn({"Xvfb", "-displayfd", fd, "-screen", "0", "1920x1200x24", "-nolisten", "tcp"}, env,
+  const pid_t pid = Spawn({"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, env,
                           "/dev/null");
   close(pipeFds[1]);
   char buffer[32] = {};
@@ -162,7 +163,7 @@ std::vector<double> RunRace(const Settings& settings, const char* label) {
   const pid_t keys = Spawn({"xdotool", "search", "--sync", "--name", "Marrowgate Nightrun", "windowfocus", "--sync",
                             "%1", "keydown", "Up"},
                            env, "/dev/null");
-  const bool ended = game > 0 && WaitFor(game, std::chrono::seconds(60 + (g_warmup + g_frames) / 5));
+  const bool ended = game > 0 && WaitFor(game, std::chrono::seconds(120 + (g_warmup + g_frames)));
   if (keys > 0) WaitFor(keys, std::chrono::seconds(5));
   std::vector<double> ms;
   std::ifstream in(times);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "core/worker_thread.h"
 #include "frontend/front_end.h"
@@ -21,6 +22,7 @@ QuickRaceRequest g_request;
 QuickRacePhase g_phase = QuickRacePhase::None;
 std::uint64_t g_lastFrameNs = 0;
 std::vector<double> g_frameMs;
+std::string g_timesPath;  // where every race frame's time goes at the end, when asked
 
 // A whole number in [low, high], or 0 (with a line on stderr) for anything else.
 std::int32_t ParseBounded(const char* name, const char* text, long low, long high) {
@@ -49,6 +51,17 @@ void RequestRace() {
   g_shownScreen = ScreenId::LoadingRace;
 }
 
+void WriteFrameTimes() {
+  if (g_timesPath.empty()) return;
+  std::FILE* file = std::fopen(g_timesPath.c_str(), "w");
+  if (!file) {
+    std::fprintf(stderr, "MARROWGATE_QUICK_RACE_TIMES: cannot write %s\n", g_timesPath.c_str());
+    return;
+  }
+  for (double ms : g_frameMs) std::fprintf(file, "%.3f\n", ms);
+  std::fclose(file);
+}
+
 void TimeRaceFrame() {
   const std::uint64_t now = PlatformNanoseconds();
   if (g_lastFrameNs != 0) g_frameMs.push_back(static_cast<double>(now - g_lastFrameNs) / 1e6);
@@ -57,6 +70,7 @@ void TimeRaceFrame() {
     const FrameTimeFigures figures = SummariseFrameTimes(g_frameMs);
     std::fprintf(stderr, "Race frames: %zu, median %.2f ms, 95th percentile %.2f ms\n", g_frameMs.size(),
                  figures.medianMs, figures.p95Ms);
+    WriteFrameTimes();
     g_quitRequested = 1;
     g_request.frameLimit = 0;
   }
@@ -75,6 +89,8 @@ void ReadQuickRaceRequest() {
   g_request = ParseQuickRaceRequest(std::getenv("MARROWGATE_QUICK_RACE"), std::getenv("MARROWGATE_QUICK_RACE_FRAMES"));
   g_phase = g_request.track != 0 ? QuickRacePhase::Requested : QuickRacePhase::None;
   g_frameMs.clear();
+  const char* times = std::getenv("MARROWGATE_QUICK_RACE_TIMES");
+  g_timesPath = times ? times : "";
   if (g_request.frameLimit > 0) g_frameMs.reserve(static_cast<std::size_t>(g_request.frameLimit));
 }
 

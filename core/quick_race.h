@@ -4,6 +4,8 @@
 //                                         is loaded and started with the career's quick-race car
 //   MARROWGATE_QUICK_RACE_FRAMES=<n>      the program quits after n race frames and prints the
 //                                         frame times (median and 95th percentile) on stderr
+//   MARROWGATE_QUICK_RACE_TIMES=<file>    with the frame limit: every race frame's time in
+//                                         milliseconds goes to that file too, one per line
 //
 // Read once at start-up; anything else in them (not a number, a track outside 1..15, a count
 // outside 1..1000000) is reported on stderr and ignored.

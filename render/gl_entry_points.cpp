@@ -7,6 +7,8 @@
 namespace {
 bool g_extensionsOverridden = false;
 std::string g_extensionsForTest;
+bool g_rendererOverridden = false;
+std::string g_rendererForTest;
 }  // namespace
 
 std::string ReadExtensionString() {
@@ -19,6 +21,23 @@ std::string ReadExtensionString() {
 void SetExtensionStringForTest(const char* extensions) {
   g_extensionsOverridden = extensions != nullptr;
   g_extensionsForTest = extensions ? extensions : "";
+}
+
+std::string ReadRendererString() {
+  if (g_rendererOverridden) return g_rendererForTest;
+  const GLubyte* text = glGetString(GL_RENDERER);
+  return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+void SetRendererStringForTest(const char* renderer) {
+  g_rendererOverridden = renderer != nullptr;
+  g_rendererForTest = renderer ? renderer : "";
+}
+
+bool IsSoftwareRenderer(const std::string& renderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (renderer.find(name) != std::string::npos) return true;
+  return false;
 }
 
 bool HasExtensionToken(const std::string& extensions, const char* name) {

@@ -13,6 +13,13 @@ std::string ReadExtensionString();
 // Makes ReadExtensionString answer this text (tests); nullptr gives the context's string again.
 void SetExtensionStringForTest(const char* extensions);
 
+// The renderer string of the current context ("" when it has none), or the stand-in a test set.
+std::string ReadRendererString();
+// Makes ReadRendererString answer this text (tests); nullptr gives the context's string again.
+void SetRendererStringForTest(const char* renderer);
+// True when the renderer string names one of Mesa's software rasterizers.
+bool IsSoftwareRenderer(const std::string& renderer);
+
 // True when name is one whole word of the space-separated list.
 bool HasExtensionToken(const std::string& extensions, const char* name);
 // True when text occurs anywhere in the list (a plain substring search).

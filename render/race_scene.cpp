@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "core/program_entry.h"
@@ -124,6 +125,28 @@ void BindGroupTextures(const WorldLayerDraw& d, std::int32_t materialIndex) {
   glBindTexture(GL_TEXTURE_2D, m.textureName);
 }
 
+// The frame's visible cells nearest first, with their distances read once (the race step writes
+// them meanwhile): drawn in this order the depth test turns away most of the hidden city before
+// it is shaded, and the picture is the same.
+struct OrderedCell {
+  std::uint32_t leaf;
+  float distanceSq;
+};
+OrderedCell g_orderedCells[kQuadCellCount];
+int g_orderedCellCount = 0;
+
+void OrderVisibleCells() {
+  g_orderedCellCount = 0;
+  const int count = std::clamp<int>(g_visibleMainDraw.count, 0, kQuadCellCount);
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t leaf = g_visibleMainDraw.cells[i];
+    if (leaf >= g_quadCells.size()) continue;
+    g_orderedCells[g_orderedCellCount++] = {leaf, g_quadCells[leaf].cameraDistanceSq};
+  }
+  std::stable_sort(g_orderedCells, g_orderedCells + g_orderedCellCount,
+                   [](const OrderedCell& a, const OrderedCell& b) { return a.distanceSq < b.distanceSq; });
+}
+
 // One batch per group of the layer's model over every visible cell in range.
 void DrawWorldLayer(const WorldLayerDraw& d) {
   if (!g_quadRoot || !d.model) return;
@@ -132,12 +155,9 @@ void DrawWorldLayer(const WorldLayerDraw& d) {
   for (std::size_t g = 0; g < d.model->groups.size(); ++g) {
     BindGroupTextures(d, d.model->groups[g].materialIndex);
     glBegin(GL_TRIANGLES);
-    const int count = g_visibleMainDraw.count;
-    for (int i = 0; i < count && i < kQuadCellCount; ++i) {
-      const std::uint32_t leaf = g_visibleMainDraw.cells[i];
-      if (leaf >= g_quadCells.size()) continue;
-      const QuadCell& cell = g_quadCells[leaf];
-      if (!CellInRange(cell.cameraDistanceSq, d.limitSq)) continue;
+    for (int i = 0; i < g_orderedCellCount; ++i) {
+      if (!CellInRange(g_orderedCells[i].distanceSq, d.limitSq)) continue;
+      const QuadCell& cell = g_quadCells[g_orderedCells[i].leaf];
       const std::vector<TriangleList>& lists = cell.lists[static_cast<std::size_t>(layer)];
       if (g >= lists.size()) continue;
       for (const CellTriangle& t : lists[g].triangles)
@@ -316,6 +336,7 @@ void RenderRaceScene() {
   const bool multisample = EffectiveSamples() > 0;
   const bool smoke = g_settings.blurSmoke != 0;
 
+  OrderVisibleCells();
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, g_menuBmpTextures[0]);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

@@ -348,6 +348,9 @@ bool InitRenderer() {
   g_maxAnisotropy = 0;
   if (HasExtensionToken(ext, "GL_EXT_texture_filter_anisotropic"))
     glGetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &g_maxAnisotropy);
+  // On a software rasterizer anisotropic filtering at any level costs more than the whole rest of
+  // a race frame (llvmpipe: the road and the city several times over), so textures go without.
+  if (IsSoftwareRenderer(ReadRendererString())) g_maxAnisotropy = 0;
 
   InitPrecisionTimer();
 

@@ -48,31 +48,33 @@ void main() {
   vec3 V = dot(toEye, toEye) > 1.0e-8 ? Unit(toEye) : -Unit(cameraOri);
   float exponent = shininess > 0.0 ? shininess : 16.0;
 
+  // The city is drawn without specular (matSpecular 0): then the highlights are not worked out.
+  bool shiny = matSpecular > 0.0;
   float diffuse = 0.0;
   float specular = 0.0;
   vec3 L = lightPos.xyz - objPos;
   float a = Falloff(L, 600.0);
   diffuse += max(dot(N, Unit(L)), 0.0) * a;
-  specular += Highlight(N, Unit(L), V, exponent) * a;
+  if (shiny) specular += Highlight(N, Unit(L), V, exponent) * a;
   L = light2Pos.xyz - objPos;
   a = Falloff(L, 600.0);
   diffuse += max(dot(N, Unit(L)), 0.0) * a;
-  specular += Highlight(N, Unit(L), V, exponent) * a;
+  if (shiny) specular += Highlight(N, Unit(L), V, exponent) * a;
   L = light3Pos.xyz - objPos;
   a = Falloff(L, 600.0);
   diffuse += max(dot(N, Unit(L)), 0.0) * a;
-  specular += Highlight(N, Unit(L), V, exponent) * a;
+  if (shiny) specular += Highlight(N, Unit(L), V, exponent) * a;
   L = light4Pos.xyz - objPos;
   a = Falloff(L, 600.0);
   diffuse += max(dot(N, Unit(L)), 0.0) * a;
-  specular += Highlight(N, Unit(L), V, exponent) * a;
+  if (shiny) specular += Highlight(N, Unit(L), V, exponent) * a;
   L = light5Pos.xyz - objPos;
   a = Falloff(L, 2500.0) * pow(max(dot(-Unit(L), Unit(light5Ori)), 0.0), 8.0);
   diffuse += max(dot(N, Unit(L)), 0.0) * a;
-  specular += Highlight(N, Unit(L), V, exponent) * a;
+  if (shiny) specular += Highlight(N, Unit(L), V, exponent) * a;
 
   float moon = max(dot(N, -Unit(lightOri)), 0.0);
-  float distantSpec = Highlight(N, Unit(light6Pos.xyz - objPos), V, exponent);
+  float distantSpec = shiny ? Highlight(N, Unit(light6Pos.xyz - objPos), V, exponent) : 0.0;
 
   float lit = lightColorLocal * diffuse + lightColorGlobal * moon;
   vec3 rgb = albedo * (matAmbient + matDiffuse * lit);

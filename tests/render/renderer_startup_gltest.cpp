@@ -82,11 +82,14 @@ class RendererStartup : public GlTest {
     saved_ = g_settings;
     g_exitCode = kNoExit;
     SetExitHandlerForTest(RecordExit);
+    // The expectations below are a graphics card's; the software rasterizer's own rule has its test.
+    SetRendererStringForTest("Test graphics card");
   }
   void TearDown() override {
     DeleteRenderTargetTextures();
     DeleteFramebuffers();
     SetExtensionStringForTest(nullptr);
+    SetRendererStringForTest(nullptr);
     SetExitHandlerForTest(nullptr);
     g_settings = saved_;
     GlTest::TearDown();
@@ -322,6 +325,26 @@ TEST_F(RendererStartup, DecidesFromTheExtensionString) {
     DeleteRenderTargetTextures();
     DeleteFramebuffers();
     SetExtensionStringForTest(nullptr);
+  }
+}
+
+// Anisotropic filtering is what a software rasterizer spends most of a race frame on: it stays
+// off there, whatever the driver offers.
+TEST_F(RendererStartup, LeavesAnisotropyOffOnASoftwareRasterizer) {
+  const struct {
+    const char* renderer;
+    int anisotropy;
+  } cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", 0},
+               {"softpipe", 0},
+               {"Mesa X11 Software Rasterizer", 0},
+               {"Mesa Intel(R) UHD Graphics 630 (CFL GT2)", 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.renderer);
+    SetRendererStringForTest(c.renderer);
+    ASSERT_TRUE(InitRenderer());
+    EXPECT_EQ(g_maxAnisotropy, c.anisotropy);
+    DeleteRenderTargetTextures();
+    DeleteFramebuffers();
   }
 }
 

@@ -37,8 +37,8 @@ namespace fs = std::filesystem;
 
 std::string g_game;
 int g_track = 7;
-int g_frames = 600;
-int g_warmup = 100;
+int g_frames = 300;
+int g_warmup = 60;
 std::string g_display;  // ":N" of the private X server
 
 struct Figures {

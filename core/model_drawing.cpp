@@ -9,6 +9,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <vector>
+
 #include "core/sbm_model.h"
 #include "render/renderer_startup.h"
 #include "render/shader_programs.h"
@@ -153,19 +155,76 @@ void LightUniform(GLint location, float value) {
 }  // namespace
 
 void ModelBase::SendGroup(const ModelGroup& group, std::size_t corner, Frames frames) const {
+  const auto clientUnit = g_multitextureEntryPoints.glClientActiveTextureARB;
+  const bool withFrames = frames == Frames::Sent && g_multitextureEntryPoints.glMultiTexCoord3fARB != nullptr;
+  if (withFrames && !clientUnit) {
+    SendGroupImmediate(group, corner);
+    return;
+  }
+  // The corners go to GL as one array batch: far fewer driver calls than a call per attribute,
+  // which a software renderer pays for on every frame. Built afresh each time, so a model that
+  // changes after loading is always drawn as it is now.
+  constexpr int kStride = 14;  // position 3, normal 3, (s, t) 2, tangent 3, binormal 3
+  static thread_local std::vector<float> corners;
+  const std::size_t count = 3 * group.triangleIndices.size();
+  if (count == 0) return;
+  corners.resize(count * kStride);
+  float* out = corners.data();
+  for (std::int32_t index : group.triangleIndices) {
+    const ModelTriangle& t = triangles[static_cast<std::size_t>(index)];
+    for (int c = 0; c < 3; ++c, ++corner, out += kStride) {
+      const float* position = vertices[t.vertexIndices[c]].position;
+      out[0] = position[0], out[1] = position[1], out[2] = position[2];
+      out[3] = t.normals[c][0], out[4] = t.normals[c][1], out[5] = t.normals[c][2];
+      out[6] = t.s[c], out[7] = t.t[c];
+      if (!withFrames) continue;
+      // A model whose frames were never computed sends zero frames rather than reading past them.
+      const ModelVector tangent = corner < tangents.size() ? tangents[corner] : ModelVector{};
+      const ModelVector binormal = corner < binormals.size() ? binormals[corner] : ModelVector{};
+      out[8] = tangent.x, out[9] = tangent.y, out[10] = tangent.z;
+      out[11] = binormal.x, out[12] = binormal.y, out[13] = binormal.z;
+    }
+  }
+  const GLsizei stride = kStride * sizeof(float);
+  const float* base = corners.data();
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glVertexPointer(3, GL_FLOAT, stride, base);
+  glNormalPointer(GL_FLOAT, stride, base + 3);
+  if (withFrames) {
+    clientUnit(GL_TEXTURE1_ARB);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(3, GL_FLOAT, stride, base + 8);
+    clientUnit(GL_TEXTURE2_ARB);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(3, GL_FLOAT, stride, base + 11);
+  }
+  if (clientUnit) clientUnit(GL_TEXTURE0_ARB);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glTexCoordPointer(2, GL_FLOAT, stride, base + 6);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  if (withFrames) {
+    clientUnit(GL_TEXTURE1_ARB);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    clientUnit(GL_TEXTURE2_ARB);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    clientUnit(GL_TEXTURE0_ARB);
+  }
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void ModelBase::SendGroupImmediate(const ModelGroup& group, std::size_t corner) const {
   const auto sendFrame = g_multitextureEntryPoints.glMultiTexCoord3fARB;
-  const bool withFrames = frames == Frames::Sent && sendFrame != nullptr;
   glBegin(GL_TRIANGLES);
   for (std::int32_t index : group.triangleIndices) {
     const ModelTriangle& t = triangles[static_cast<std::size_t>(index)];
     for (int c = 0; c < 3; ++c, ++corner) {
-      if (withFrames) {
-        // A model whose frames were never computed sends zero frames rather than reading past them.
-        const ModelVector tangent = corner < tangents.size() ? tangents[corner] : ModelVector{};
-        const ModelVector binormal = corner < binormals.size() ? binormals[corner] : ModelVector{};
-        sendFrame(GL_TEXTURE1_ARB, tangent.x, tangent.y, tangent.z);
-        sendFrame(GL_TEXTURE2_ARB, binormal.x, binormal.y, binormal.z);
-      }
+      const ModelVector tangent = corner < tangents.size() ? tangents[corner] : ModelVector{};
+      const ModelVector binormal = corner < binormals.size() ? binormals[corner] : ModelVector{};
+      sendFrame(GL_TEXTURE1_ARB, tangent.x, tangent.y, tangent.z);
+      sendFrame(GL_TEXTURE2_ARB, binormal.x, binormal.y, binormal.z);
       glNormal3fv(t.normals[c]);
       glTexCoord2f(t.s[c], t.t[c]);
       glVertex3fv(vertices[t.vertexIndices[c]].position);

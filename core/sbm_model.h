@@ -118,6 +118,8 @@ class ModelBase {
   // One group's batch; frames says whether each corner's tangent frame goes along. corner is the
   // running corner number of the group's first corner.
   void SendGroup(const ModelGroup& group, std::size_t corner, Frames frames) const;
+  // The same batch corner by corner, with its frames, for a driver without client texture units.
+  void SendGroupImmediate(const ModelGroup& group, std::size_t corner) const;
 
   static inline std::atomic<int> s_liveCount{0};
 };

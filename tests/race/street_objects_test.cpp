@@ -111,6 +111,9 @@ class StreetObjectRace : public ::testing::Test {
     g_streetObjectCount = 0;
     g_netRole = NetRole::Offline;
     g_netState = NetStatePacket{};
+    // The wheels spun apart when the car hit something; later tests expect them level.
+    for (Car& car : g_cars)
+      for (f32& spin : car.wheelSpin) spin = 0;
   }
   // Places the objects, builds the world and lets the cars settle on their springs.
   void Build(const fixture::ModelMaker& placement) {

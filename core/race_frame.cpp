@@ -14,6 +14,7 @@
 #include "core/save_files.h"
 #include "core/worker_thread.h"
 #include "race/race_camera.h"
+#include "race/street_objects.h"
 #include "render/post_processing.h"
 #include "render/race_hud.h"
 #include "render/race_scene.h"
@@ -57,6 +58,7 @@ void TakeRaceSnapshot() {
   std::copy(std::begin(g_trafficMatrixSim), std::end(g_trafficMatrixSim), g_trafficMatrixDraw);
   for (int slot = 0; slot < kRaceCarCount; ++slot) g_cars[slot].TakeFrameCopy();
   TakeCityCarFrameCopies();
+  TakeStreetObjectDrawCopy();
   g_timeScaleDraw = g_timeScaleSnap;
 
   // The headlight sits ahead along the car's forward axis; only its beam dips.

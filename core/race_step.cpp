@@ -122,6 +122,7 @@ void SimulateRaceStep() {
     for (int slot = 0; slot < kRaceCarCount; ++slot) g_cars[slot].TakeStepCopy();
   }
   TakeCityCarStepCopies();  // every role: a car not in this race is copied as absent
+  TakeStreetObjectSnapshot();  // every role: on a client the bodies hold the poses the host sent
 
   // 7. Camera, listener and race sounds.
   UpdateRaceCamera(0, 0);

@@ -126,9 +126,6 @@ neV3 RestPos(const StreetObject& o, int b) { return o.restPosition + o.bodyOffse
 
 }  // namespace
 
-// For now every object stays asleep.
-void UpdateStreetObjects() {}
-
 void PlaceStreetObjects(const ModelBase& placement) {
   g_streetObjectCount = 0;
   ForEachPlacedObject(placement, [&](std::int32_t number, std::int32_t kind, const ModelTriangle& t) {

@@ -66,9 +66,6 @@ class StreetObject {
 extern StreetObject g_streetObjects[kStreetObjectCapacity];
 extern std::int32_t g_streetObjectCount;
 
-// Once per race step: wakes the objects a car comes near and puts quiet ones back to sleep.
-void UpdateStreetObjects();
-
 // The street objects a race's placement model stands for: one per triangle, group by group and
 // in each group's triangle order, numbered from 0; the group number is the kind. Only groups
 // 0..21 and the first kStreetObjectCapacity triangles stand for objects, so the numbering that

@@ -20,6 +20,8 @@ class Shared {
   Shared& operator+=(T d) noexcept { Set(Get() + d); return *this; }
   Shared& operator-=(T d) noexcept { Set(Get() - d); return *this; }
   Shared& operator*=(T d) noexcept { Set(Get() * d); return *this; }
+  // Adds in one indivisible step: a value the other thread stores meanwhile is never overwritten.
+  void AtomicAdd(T d) noexcept { value_.fetch_add(d, std::memory_order_relaxed); }
 
  private:
   std::atomic<T> value_;

@@ -201,7 +201,10 @@ TEST_F(StreetObjectRace, ACarWithinTenWakesAnObjectThatThenStandsWeightlessUntil
   for (const auto& c : cases) m.TriangleAt(3, -10, 0, 3 + c.distance);  // beside the standing car
   m.TriangleAt(3, -10, 0, 3 - 200);                                      // far away
   Build(m);
-  Step(100);
+  g_streetObjects[1].soundTimer = 0.0f;
+  Step();
+  EXPECT_EQ(g_streetObjects[1].soundTimer, 10.0f) << "waking re-arms the impact sound";
+  Step(99);
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(cases[i].what);
     const StreetObject& o = g_streetObjects[i];

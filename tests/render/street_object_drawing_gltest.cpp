@@ -7,6 +7,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -268,7 +269,10 @@ TEST_F(StreetObjectDrawing, TheGeneratedObjectsStandOnTheirBasesAndTumbleApart) 
   ASSERT_NE(g_bmpTextures[1], 0u);
   textures_.push_back(g_tgaTextures[47].name);
   textures_.push_back(g_bmpTextures[1]);
-  // A lamp over the row so the colours show.
+  // A lamp over the row so the colours show; the light set goes back as it was afterwards.
+  float lights[kLightCount][4];
+  std::copy(&g_lightPositions[0][0], &g_lightPositions[0][0] + 4 * kLightCount, &lights[0][0]);
+  const LightLevels levels = g_lightLevels;
   g_lightPositions[0][0] = 0;
   g_lightPositions[0][1] = 9;
   g_lightPositions[0][2] = 6;
@@ -305,6 +309,8 @@ TEST_F(StreetObjectDrawing, TheGeneratedObjectsStandOnTheirBasesAndTumbleApart) 
         << "kind " << o.kind;
   }
   g_tgaTextures[47].name = kNoTexture;
+  std::copy(&lights[0][0], &lights[0][0] + 4 * kLightCount, &g_lightPositions[0][0]);
+  g_lightLevels = levels;
 }
 
 }  // namespace

@@ -225,6 +225,21 @@ TEST_F(StreetObjectRace, ACarWithinTenWakesAnObjectThatThenStandsWeightlessUntil
   ExpectAtRest(g_streetObjects[2]);
 }
 
+TEST_F(StreetObjectRace, NoKindFallsApartOnItsOwnWhenWoken) {
+  fixture::ModelMaker m;
+  for (int kind = 0; kind < kStreetObjectKindCount; ++kind) m.TriangleAt(kind, 60.0f + 60.0f * static_cast<float>(kind), 0, 12);
+  Build(m);
+  for (int kind = 0; kind < kStreetObjectKindCount; ++kind) {
+    SCOPED_TRACE(kind);
+    const StreetObject& o = g_streetObjects[kind];
+    MovePlayer(o.restPosition[0], o.restPosition[2] - 8);
+    Step(200);
+    EXPECT_EQ(o.active, 1);
+    EXPECT_EQ(o.moved[0], 0) << "its bodies pushed each other or the ground";
+    for (int b = 0; b < o.bodyCount; ++b) ExpectNear(o.bodies[b].Get()->GetPos(), RestPos(o, b), 0.05f, "drift");
+  }
+}
+
 TEST_F(StreetObjectRace, ACarDrivenIntoASignKnocksItOverAndItIsPutBackOnceEveryCarIsFar) {
   fixture::ModelMaker m;
   m.TriangleAt(3, 25, 0, 3);  // a sign on the car's line

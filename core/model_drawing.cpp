@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/sbm_model.h"
+#include "render/flat_quads.h"
 #include "render/renderer_startup.h"
 #include "render/shader_programs.h"
 
@@ -126,25 +127,15 @@ void ModelBase::ExtractLightPositions() {
 
 namespace {
 
-void ActiveUnit(GLenum unit) {
-  if (g_multitextureEntryPoints.glActiveTextureARB) g_multitextureEntryPoints.glActiveTextureARB(unit);
-}
-
-void EnableOn(GLenum unit, GLuint texture) {
-  ActiveUnit(unit);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, texture);
-}
-
 void DisableOn(GLenum unit) {
-  ActiveUnit(unit);
+  SelectTextureUnit(unit);
   glDisable(GL_TEXTURE_2D);
 }
 
 // Leaves unit 0 active with 2D texturing on, after a variant that used another unit.
 void BackToUnitZero(GLenum used) {
   DisableOn(used);
-  ActiveUnit(GL_TEXTURE0_ARB);
+  SelectTextureUnit(GL_TEXTURE0_ARB);
   glEnable(GL_TEXTURE_2D);
 }
 
@@ -257,8 +248,8 @@ void ModelBase::DrawBumped() const {
   for (const ModelGroup& g : groups) {
     const ModelMaterial* m = MaterialOf(materials, g);
     if (HasBothTextures(m)) {
-      EnableOn(GL_TEXTURE1_ARB, m->alphamapName);
-      EnableOn(GL_TEXTURE0_ARB, m->textureName);
+      EnableTextureOn(GL_TEXTURE1_ARB, m->alphamapName);
+      EnableTextureOn(GL_TEXTURE0_ARB, m->textureName);
     }
     SendGroup(g, corner, Frames::Sent);
     corner += 3 * g.triangleIndices.size();
@@ -271,8 +262,8 @@ void ModelBase::DrawBumpedOverride(std::uint32_t texture) const {
   for (const ModelGroup& g : groups) {
     const ModelMaterial* m = MaterialOf(materials, g);
     if (HasBothTextures(m)) {
-      EnableOn(GL_TEXTURE2_ARB, m->alphamapName);
-      EnableOn(GL_TEXTURE0_ARB, texture == kModelOwnTexture ? m->textureName : texture);
+      EnableTextureOn(GL_TEXTURE2_ARB, m->alphamapName);
+      EnableTextureOn(GL_TEXTURE0_ARB, texture == kModelOwnTexture ? m->textureName : texture);
     }
     SendGroup(g, corner, Frames::Sent);
     corner += 3 * g.triangleIndices.size();
@@ -292,8 +283,8 @@ void ModelBase::DrawCarBody(float a, float b, float c) const {
   // One lamp atlas for the whole model: material 0's pair, whatever the groups name. A model
   // without materials (a lamp file that failed to load) keeps the bindings it found.
   if (!materials.empty()) {
-    EnableOn(GL_TEXTURE2_ARB, materials[0].alphamapName);
-    EnableOn(GL_TEXTURE0_ARB, materials[0].textureName);
+    EnableTextureOn(GL_TEXTURE2_ARB, materials[0].alphamapName);
+    EnableTextureOn(GL_TEXTURE0_ARB, materials[0].textureName);
   }
   const ShaderUniforms& u = g_lightUniforms;
   LightUniform(u.RefInt, 0.0f);

@@ -15,6 +15,7 @@
 #include "core/worker_thread.h"
 #include "race/race_camera.h"
 #include "race/street_objects.h"
+#include "render/flat_quads.h"
 #include "render/post_processing.h"
 #include "render/race_hud.h"
 #include "render/race_scene.h"
@@ -74,22 +75,6 @@ void ReleaseRaceStep() { g_renderToggle = g_renderToggle.Load() ? 0 : 1; }
 
 namespace {
 
-// A full-screen quad of a rectangle texture, texel coordinates up to (s, t), in the 800 x 600
-// orthographic space.
-void ScreenQuad(GLuint texture, float s, float t) {
-  glBindTexture(GL_TEXTURE_RECTANGLE_ARB, texture);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(0, 0);
-  glTexCoord2f(s, 0);
-  glVertex2f(800, 0);
-  glTexCoord2f(s, t);
-  glVertex2f(800, 600);
-  glTexCoord2f(0, t);
-  glVertex2f(0, 600);
-  glEnd();
-}
-
 // The scene picture, with the motion-blur layer over it, into the main-pass texture.
 void CompositeMainPass(int width, int height) {
   const FboEntryPoints& fbo = g_fboEntryPoints;
@@ -111,12 +96,12 @@ void CompositeMainPass(int width, int height) {
   glDisable(GL_TEXTURE_2D);
   glEnable(GL_TEXTURE_RECTANGLE_ARB);
   glColor4f(1, 1, 1, 0);
-  ScreenQuad(g_frameOutputTex, static_cast<float>(width), static_cast<float>(height));
+  DrawLayoutRectangleTexture(g_frameOutputTex, static_cast<float>(width), static_cast<float>(height));
   if (g_settings.motionBlur == 1) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1, 1, 1, g_cars[0].speedFactorDraw);
-    ScreenQuad(g_postTexB, static_cast<float>(g_blurTexWidth), static_cast<float>(g_blurTexHeight));
+    DrawLayoutRectangleTexture(g_postTexB, static_cast<float>(g_blurTexWidth), static_cast<float>(g_blurTexHeight));
     glDisable(GL_BLEND);
   }
   glDisable(GL_TEXTURE_RECTANGLE_ARB);

@@ -25,6 +25,7 @@
 #include "frontend/menu_sounds.h"
 #include "frontend/screens.h"
 #include "race/game_tables.h"
+#include "render/flat_quads.h"
 #include "render/garage_scene.h"
 #include "render/renderer_startup.h"
 
@@ -164,30 +165,17 @@ void MapMenuMouse() {
 
 namespace {
 
-void TexturedQuad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1) {
-  glBegin(GL_QUADS);
-  glTexCoord2f(s0, t0);
-  glVertex2f(x0, y0);
-  glTexCoord2f(s1, t0);
-  glVertex2f(x1, y0);
-  glTexCoord2f(s1, t1);
-  glVertex2f(x1, y1);
-  glTexCoord2f(s0, t1);
-  glVertex2f(x0, y1);
-  glEnd();
-}
-
 void DrawBackground(int w, int h) {
   if (g_firstMenuFrame) {
     g_firstMenuFrame = 0;
   } else {
     glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, g_frameOutputTex);
-    TexturedQuad(0, 0, 800, 600, 0, 0, static_cast<float>(w), static_cast<float>(h));
+    DrawTexturedRect(0, 0, 800, 600, 0, 0, static_cast<float>(w), static_cast<float>(h));
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, g_postTexA);
-    TexturedQuad(0, 0, 800, 600, 0, 0, 256, 192);
+    DrawTexturedRect(0, 0, 800, 600, 0, 0, 256, 192);
     glDisable(GL_BLEND);
   }
   glDisable(GL_TEXTURE_RECTANGLE_ARB);
@@ -204,7 +192,7 @@ void CopyAndCurtain(int w, int h) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1, 1, 1, g_carSwapCurtain);
     glBindTexture(GL_TEXTURE_2D, g_screenCopyTex);
-    TexturedQuad(0, 0, 800, 600, 0, 0, 1, 1);
+    DrawTexturedRect(0, 0, 800, 600, 0, 0, 1, 1);
     glDisable(GL_BLEND);
   }
 }
@@ -216,7 +204,7 @@ void DrawCursor() {
   glBindTexture(GL_TEXTURE_2D, g_tgaTextures[29].name);
   const float x = static_cast<float>(g_menuMouseX);
   const float top = 600.0f - static_cast<float>(g_menuMouseY);
-  TexturedQuad(x, top - 20, x + 20, top, 0, 0, 1, 1);
+  DrawTexturedRect(x, top - 20, x + 20, top, 0, 0, 1, 1);
 }
 
 struct ScreenBlock {

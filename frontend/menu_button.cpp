@@ -20,6 +20,7 @@
 #include "platform/virtual_keys.h"
 #include "race/career.h"
 #include "race/game_tables.h"
+#include "render/flat_quads.h"
 #include "render/garage_camera.h"
 
 std::uint8_t g_widgetHover[kWidgetCount] = {};
@@ -92,19 +93,6 @@ void BuyCarInFront() {
   StorePlayerCar();
   PlayMenuSound(3);
   PlayMenuSound(5);
-}
-
-void DrawQuad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1) {
-  glBegin(GL_QUADS);
-  glTexCoord2f(s0, t0);
-  glVertex2f(x0, y0);
-  glTexCoord2f(s1, t0);
-  glVertex2f(x1, y0);
-  glTexCoord2f(s1, t1);
-  glVertex2f(x1, y1);
-  glTexCoord2f(s0, t1);
-  glVertex2f(x0, y1);
-  glEnd();
 }
 
 }  // namespace
@@ -295,12 +283,12 @@ void MenuButton(float x, float y, float textOffsetX, const char* label, MenuKey 
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(1, 1, 1, a);
   glBindTexture(GL_TEXTURE_2D, g_tgaTextures[22].name);
-  DrawQuad(x - 70, y - l - 35, x + 70, y - l + 35, 0, 0.5f, 1, 1);
+  DrawTexturedRect(x - 70, y - l - 35, x + 70, y - l + 35, 0, 0.5f, 1, 1);
 
   glColor4f(0.9f, 0.9f, 0.9f, 0.65f * a);
   glBindTexture(GL_TEXTURE_2D, g_tgaTextures[24].name);
   const float gx = x - 74, gy = y - l - 22;
-  DrawQuad(gx, gy, gx + 39, gy + 39, 0.2f * column, 0, 0.2f * column + 0.2f, 1);
+  DrawTexturedRect(gx, gy, gx + 39, gy + 39, 0.2f * column, 0, 0.2f * column + 0.2f, 1);
 
   g_textReflection = 0;
   PrintText(x - 32 + textOffsetX, y - 2.5f - l, 4, 0.65f * a, 1, 0.85f, false, 0, "%s", label);
@@ -310,6 +298,6 @@ void MenuButton(float x, float y, float textOffsetX, const char* label, MenuKey 
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(1, 1, 1, a);
   glBindTexture(GL_TEXTURE_2D, g_tgaTextures[22].name);
-  DrawQuad(x - 70, y - l - 35, x + 70, y - l + 35, 0, 0, 1, 0.5f);
+  DrawTexturedRect(x - 70, y - l - 35, x + 70, y - l + 35, 0, 0, 1, 0.5f);
   glDisable(GL_BLEND);
 }

@@ -10,6 +10,7 @@
 #include "core/textures.h"
 #include "core/worker_thread.h"
 #include "frontend/loading_spinner.h"
+#include "render/flat_quads.h"
 #include "render/renderer_startup.h"
 
 namespace {
@@ -18,23 +19,9 @@ constexpr float kPi = 3.1415927f;
 
 void BindSlot(int slot) { glBindTexture(GL_TEXTURE_2D, g_tgaTextures[slot].name); }
 
-// A textured rectangle in screen units with the given texture-coordinate window.
-void Quad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1) {
-  glBegin(GL_QUADS);
-  glTexCoord2f(s0, t0);
-  glVertex2f(x0, y0);
-  glTexCoord2f(s1, t0);
-  glVertex2f(x1, y0);
-  glTexCoord2f(s1, t1);
-  glVertex2f(x1, y1);
-  glTexCoord2f(s0, t1);
-  glVertex2f(x0, y1);
-  glEnd();
-}
-
 void CentredSquare(float cx, float cy, float side, float s0, float s1) {
   const float h = side / 2;
-  Quad(cx - h, cy - h, cx + h, cy + h, s0, 0, s1, 1);
+  DrawTexturedRect(cx - h, cy - h, cx + h, cy + h, s0, 0, s1, 1);
 }
 
 void DrawSplash(float timer) {
@@ -42,7 +29,7 @@ void DrawSplash(float timer) {
   glDisable(GL_BLEND);
   glColor4f(b, b, b, 1);
   BindSlot(51);
-  Quad(0, 0, 800, 600, 0, 0, 1, 1);
+  DrawTexturedRect(0, 0, 800, 600, 0, 0, 1, 1);
 }
 
 void DrawLoadingLayout(float timer) {
@@ -86,7 +73,7 @@ void DrawLoadingLayout(float timer) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(1, 1, 1, a);
   BindSlot(41);
-  Quad(200, 280, 600, 380, 0, 0.5f, 1, 1);
+  DrawTexturedRect(200, 280, 600, 380, 0, 0.5f, 1, 1);
 
   // The banner's second layer with the highlight band added on unit 1 and swept up and down.
   const MultitextureEntryPoints& mt = g_multitextureEntryPoints;

@@ -25,6 +25,7 @@
 #include "race/car.h"
 #include "race/career.h"
 #include "race/race_flow.h"
+#include "render/flat_quads.h"
 #include "render/minimap.h"
 #include "render/race_panels.h"
 #include "render/renderer_startup.h"
@@ -216,21 +217,6 @@ void DrawNeedle(float cx, float cy, float degrees, float offset, float w, float 
   glPopMatrix();
 }
 
-// A full-layout quad of a rectangle texture with texel coordinates up to (s, t).
-void LayoutQuad(GLuint texture, float s, float t) {
-  glBindTexture(GL_TEXTURE_RECTANGLE_ARB, texture);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(0, 0);
-  glTexCoord2f(s, 0);
-  glVertex2f(800, 0);
-  glTexCoord2f(s, t);
-  glVertex2f(800, 600);
-  glTexCoord2f(0, t);
-  glVertex2f(0, 600);
-  glEnd();
-}
-
 bool English() { return g_language == static_cast<std::int32_t>(Language::English); }
 
 // [SECTION] Rev counter
@@ -331,11 +317,11 @@ void DrawRaceHud() {
   glDisable(GL_TEXTURE_2D);
   glEnable(GL_TEXTURE_RECTANGLE_ARB);
   glDisable(GL_BLEND);
-  LayoutQuad(g_mainPassTex, w, h);
+  DrawLayoutRectangleTexture(g_mainPassTex, w, h);
   glColor4f(1, 1, 1, 0.15f);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);
-  LayoutQuad(g_postTexA, static_cast<float>(g_blurTexWidth), static_cast<float>(g_blurTexHeight));
+  DrawLayoutRectangleTexture(g_postTexA, static_cast<float>(g_blurTexWidth), static_cast<float>(g_blurTexHeight));
   glDisable(GL_BLEND);
   glDisable(GL_TEXTURE_RECTANGLE_ARB);
   glEnable(GL_TEXTURE_2D);

@@ -9,6 +9,7 @@
 #include "core/race_frame.h"
 #include "core/sbm_model.h"
 #include "core/textures.h"
+#include "render/flat_quads.h"
 #include "render/lighting.h"
 #include "render/renderer_startup.h"
 #include "render/shader_programs.h"
@@ -19,16 +20,6 @@ constexpr float kRestingDrawDistanceSq = 22500.0f;  // sleeping objects within 1
 constexpr float kSoundTimerPerFrameFactor = 0.01f;
 constexpr int kSharedTextureSlot = 47;  // TGA slot of every street object
 constexpr int kSharedSecondTexture = 1;  // BMP entry on unit 2
-
-void ActiveUnit(GLenum unit) {
-  if (g_multitextureEntryPoints.glActiveTextureARB) g_multitextureEntryPoints.glActiveTextureARB(unit);
-}
-
-void EnableOn(GLenum unit, GLuint texture) {
-  ActiveUnit(unit);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, texture);
-}
 
 // The slot's texture, or none while nothing is loaded into it.
 GLuint TgaSlot(int slot) {
@@ -63,8 +54,8 @@ int DrawnBodies(const StreetObject& o) { return std::clamp<int>(o.bodyCount, 0, 
 }  // namespace
 
 void DrawStreetObjects(const VisibleList& visible, const StreetObjectPoses& poses, float timeScale) {
-  EnableOn(GL_TEXTURE2_ARB, g_bmpTextures[kSharedSecondTexture]);
-  EnableOn(GL_TEXTURE0_ARB, TgaSlot(kSharedTextureSlot));
+  EnableTextureOn(GL_TEXTURE2_ARB, g_bmpTextures[kSharedSecondTexture]);
+  EnableTextureOn(GL_TEXTURE0_ARB, TgaSlot(kSharedTextureSlot));
 
   const int placed = std::clamp<int>(poses.count, 0, kStreetObjectCapacity);
   const int visibleCells = std::clamp<int>(visible.count, 0, kQuadCellCount);

@@ -1,0 +1,33 @@
+#include "render/flat_quads.h"
+
+#include <GL/glext.h>
+
+#include "render/renderer_startup.h"
+
+void DrawTexturedRect(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1) {
+  glBegin(GL_QUADS);
+  glTexCoord2f(s0, t0);
+  glVertex2f(x0, y0);
+  glTexCoord2f(s1, t0);
+  glVertex2f(x1, y0);
+  glTexCoord2f(s1, t1);
+  glVertex2f(x1, y1);
+  glTexCoord2f(s0, t1);
+  glVertex2f(x0, y1);
+  glEnd();
+}
+
+void DrawLayoutRectangleTexture(GLuint texture, float s, float t) {
+  glBindTexture(GL_TEXTURE_RECTANGLE_ARB, texture);
+  DrawTexturedRect(0, 0, 800, 600, 0, 0, s, t);
+}
+
+void SelectTextureUnit(GLenum unit) {
+  if (g_multitextureEntryPoints.glActiveTextureARB) g_multitextureEntryPoints.glActiveTextureARB(unit);
+}
+
+void EnableTextureOn(GLenum unit, GLuint texture) {
+  SelectTextureUnit(unit);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, texture);
+}

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <thread>
@@ -56,6 +57,17 @@ void RunFirstLoad() {
 
 bool Shown(ScreenId id) { return g_shownScreen.Load() == id; }
 bool Pending(LoadStage stage) { return g_loadStage.Load() == stage; }
+
+// A waiting worker first yields, then naps a fifth of a millisecond at a time: a frame lasts
+// tens of milliseconds, and a thread spinning for all of it takes a core from the renderer,
+// whose software rasterizer spreads every frame over all of them.
+void WaitBriefly(int spins) {
+  if (spins < 64)
+    std::this_thread::yield();
+  else
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
 }  // namespace
 
 int TrackForRaceRequest() {
@@ -72,8 +84,9 @@ bool WorkerStopRequested() { return g_stopRequested.load(std::memory_order_acqui
 void WorkerTurn() {
   // 1. Race step: wait until the frame has taken the last step's snapshot, or the race was left.
   if (Shown(ScreenId::Race)) {
-    while (g_simToggle.Load() != g_renderToggle.Load() && Shown(ScreenId::Race) && !WorkerStopRequested())
-      std::this_thread::yield();
+    for (int spins = 0; g_simToggle.Load() != g_renderToggle.Load() && Shown(ScreenId::Race) && !WorkerStopRequested();
+         ++spins)
+      WaitBriefly(spins);
     if (g_simToggle.Load() == g_renderToggle.Load() && Shown(ScreenId::Race) &&
         g_requestedScreen.Load() == ScreenId::Race && !WorkerStopRequested()) {
       SimulateRaceStep();
@@ -127,9 +140,9 @@ void WorkerTurn() {
 
 void WorkerThreadProc() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
-  while (!WorkerStopRequested()) {
+  for (int idleTurns = 0; !WorkerStopRequested(); ++idleTurns) {
     WorkerTurn();
-    std::this_thread::yield();
+    WaitBriefly(idleTurns);
   }
 }
 

@@ -57,3 +57,13 @@ bool HasExtensionText(const std::string& extensions, const char* text) {
 }
 
 void* LookUpEntryPoint(const char* name) { return PlatformGetProcAddress(name); }
+
+void BlendColourKeepAlpha(GLenum source, GLenum destination) {
+  // Looked up on first use; a GL below 1.4 gives a null name or a stub, and the fallback.
+  static const auto blendSeparate =
+      reinterpret_cast<PFNGLBLENDFUNCSEPARATEPROC>(LookUpEntryPoint("glBlendFuncSeparate"));
+  if (blendSeparate != nullptr)
+    blendSeparate(source, destination, GL_ZERO, GL_ONE);
+  else
+    glBlendFunc(source, destination);
+}

@@ -86,3 +86,8 @@ struct ShaderEntryPoints {
   PFNGLUNIFORM1IARBPROC glUniform1iARB = nullptr;
   PFNGLUNIFORMMATRIX4FVARBPROC glUniformMatrix4fvARB = nullptr;
 };
+
+// Blending of the colour with these factors while the destination alpha stays as it is: the
+// ground decals (shadows, underglow, skid marks) darken or tint the road without thinning the
+// coverage that the composite lays the pass by. Plain glBlendFunc when the driver lacks it.
+void BlendColourKeepAlpha(GLenum source, GLenum destination);

@@ -1,7 +1,16 @@
-// The skid marks on the road and the tyre smoke.
+// The skid marks on the road and the tyre smoke of the four racing cars, from the rings and pools
+// the wheel step fills (race/wheel_step.h).
 #pragma once
 
-// Every skid-mark segment as a quad on the road, faded by its age (main pass).
+// Every segment of every ring as a quad on the road, faded by its age; the rings are only read.
+// Main pass.
 void DrawSkidMarks();
-// The live tyre-smoke puffs as camera-facing sprites, aged by the frame (smoke layer only).
+// The live tyre-smoke puffs as camera-facing sprites; ages them by the frame and clears each one
+// that reaches age 1. Smoke layer only, so with Blur Smoke off the puffs neither show nor age.
 void DrawTyreSmoke();
+
+// The ring slot of the segment of age j (0 the newest) for a ring head (the slot written next);
+// any head, a corrupt one included, gives a slot of the ring.
+int SkidSlotOfAge(int head, int age);
+// The age fade of segment j: 1 for the newest, 0.0025 for the oldest of a full ring.
+float SkidAgeFade(int age);

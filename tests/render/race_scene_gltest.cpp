@@ -133,6 +133,10 @@ class RaceSceneGl : public GlTest {
       for (int w = 0; w < kWheelCount; ++w) g_cars[slot].wheelDropDraw[w] = 0.95f;
       g_cars[slot].speedFactorDraw = 0.0f;
       g_cars[slot].nitroFlameDraw = 0.0f;
+      // Lamp glows off: they are laid over the composite, where these tests compare the passes.
+      g_cars[slot].headlight = 0.0f;
+      g_cars[slot].braking = 0.0f;
+      g_cars[slot].reversing = 0.0f;
     }
     g_camEyeDraw = neV3::Make(kEye.x, kEye.y, kEye.z);
     g_camDirDraw = neV3::Make(0, 0, -1);

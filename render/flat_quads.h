@@ -14,3 +14,7 @@ void DrawLayoutRectangleTexture(GLuint texture, float s, float t);
 void SelectTextureUnit(GLenum unit);
 // Makes a unit active, turns its 2D texturing on and binds the texture there.
 void EnableTextureOn(GLenum unit, GLuint texture);
+// The active unit's texture environment: plain modulate, or its texture's RGB added to what the
+// units before it made with the alpha multiplied.
+void SetTextureModulate();
+void SetTextureCombineAdd();

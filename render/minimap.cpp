@@ -26,31 +26,14 @@ const MultitextureEntryPoints& Mt() { return g_multitextureEntryPoints; }
 
 void BindSlot(int slot) { glBindTexture(GL_TEXTURE_2D, g_tgaTextures[slot].name); }
 
-void SetModulate() { glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE); }
-
-// The active unit adds its texture's RGB to what the unit before it made and multiplies the alpha.
-void SetCombineAdd() {
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_EXT);
-  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_EXT, GL_ADD);
-  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_EXT, GL_TEXTURE);
-  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB_EXT, GL_SRC_COLOR);
-  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_EXT, GL_PREVIOUS_EXT);
-  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB_EXT, GL_SRC_COLOR);
-  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA_EXT, GL_MODULATE);
-  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA_EXT, GL_TEXTURE);
-  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA_EXT, GL_SRC_ALPHA);
-  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA_EXT, GL_PREVIOUS_EXT);
-  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA_EXT, GL_SRC_ALPHA);
-}
-
 // Unit 1 off with modulate, unit 0 active with 2D texturing and modulate.
 void ReleaseUnit1() {
   SelectTextureUnit(GL_TEXTURE1_ARB);
   glDisable(GL_TEXTURE_2D);
-  SetModulate();
+  SetTextureModulate();
   SelectTextureUnit(GL_TEXTURE0_ARB);
   glEnable(GL_TEXTURE_2D);
-  SetModulate();
+  SetTextureModulate();
 }
 
 // A car marker of half-size h from the atlas quarter starting at s0, then its strip layer with
@@ -61,10 +44,10 @@ void DrawCarMarker(float h, float s0, float w) {
   DrawTexturedRect(-h, -h, h, h, s0, 0.5f, s1, 1.0f);
 
   EnableTextureOn(GL_TEXTURE1_ARB, g_tgaTextures[kStripSlot].name);
-  SetCombineAdd();
+  SetTextureCombineAdd();
   SelectTextureUnit(GL_TEXTURE0_ARB);
   BindSlot(kMarkerSlot);
-  SetModulate();
+  SetTextureModulate();
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   const float corner[4][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
   const float strip[4][2] = {{0, -w}, {1, -w}, {1, 0.125f - w}, {0, 0.125f - w}};
@@ -88,12 +71,12 @@ void DrawRadar(float alpha, const neV3& p, float heading) {
   glColor4f(1, 1, 1, alpha);
 
   EnableTextureOn(GL_TEXTURE1_ARB, g_tgaTextures[kMaskSlot].name);
-  SetCombineAdd();
+  SetTextureCombineAdd();
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
 
   EnableTextureOn(GL_TEXTURE0_ARB, g_routeMapTex);
-  SetModulate();
+  SetTextureModulate();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glLoadIdentity();

@@ -105,23 +105,6 @@ GLenum Unit(int unit) { return static_cast<GLenum>(GL_TEXTURE0_ARB + unit); }
 
 void BindSlot(int slot) { glBindTexture(GL_TEXTURE_2D, g_tgaTextures[slot].name); }
 
-void SetModulate() { glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE); }
-
-// The active unit adds its texture's RGB to what the units before it made and multiplies the alpha.
-void SetCombineAdd() {
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_EXT);
-  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_EXT, GL_ADD);
-  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_EXT, GL_TEXTURE);
-  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB_EXT, GL_SRC_COLOR);
-  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_EXT, GL_PREVIOUS_EXT);
-  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB_EXT, GL_SRC_COLOR);
-  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA_EXT, GL_MODULATE);
-  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA_EXT, GL_TEXTURE);
-  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA_EXT, GL_SRC_ALPHA);
-  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA_EXT, GL_PREVIOUS_EXT);
-  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA_EXT, GL_SRC_ALPHA);
-}
-
 // The active unit's texture matrix: a turn by `degrees` about the texture's centre.
 void SetTurnAboutCentre(float degrees) {
   glMatrixMode(GL_TEXTURE);
@@ -161,13 +144,13 @@ void DrawDial(float halfSize, int dialSlot, int arcSlot, int arcPairSlot, const 
     Mt().glActiveTextureARB(Unit(unit));
     glEnable(GL_TEXTURE_2D);
     BindSlot(arcSlots[unit - 1]);
-    SetCombineAdd();
+    SetTextureCombineAdd();
     SetTurnAboutCentre(turns[unit - 1]);
   }
   Mt().glActiveTextureARB(GL_TEXTURE0_ARB);
   glEnable(GL_TEXTURE_2D);
   BindSlot(dialSlot);
-  SetModulate();
+  SetTextureModulate();
   ResetTextureMatrix();
 
   const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
@@ -184,12 +167,12 @@ void DrawDial(float halfSize, int dialSlot, int arcSlot, int arcPairSlot, const 
   for (int unit = 3; unit >= 1; --unit) {
     Mt().glActiveTextureARB(Unit(unit));
     glDisable(GL_TEXTURE_2D);
-    SetModulate();
+    SetTextureModulate();
     ResetTextureMatrix();
   }
   Mt().glActiveTextureARB(GL_TEXTURE0_ARB);
   BindSlot(dialSlot);
-  SetModulate();
+  SetTextureModulate();
   UnitZeroSquare(halfSize, 0.5f, 1.0f);
 }
 

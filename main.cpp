@@ -1,3 +1,3 @@
-#include "core/program_entry.h"
+#include "game/program_entry.h"
 
 int main() { return WinMain(); }

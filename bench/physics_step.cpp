@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "core/data_files.h"
-#include "core/frame_loop.h"
-#include "core/main_window.h"
-#include "core/program_entry.h"
+#include "core/frame_timing.h"
+#include "core/input_state.h"
 #include "core/save_files.h"
 #include "core/vector_math.h"
 #include "net/lan.h"

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "core/data_files.h"
-#include "core/program_entry.h"
+#include "core/object_placement.h"
 #include "core/save_files.h"
 #include "core/sbm_model.h"
 #include "net/lan.h"
 #include "race/car.h"
+#include "race/city_traffic.h"
 #include "race/game_tables.h"
 #include "race/physics_world.h"
 #include "race/street_objects.h"

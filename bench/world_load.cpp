@@ -14,13 +14,13 @@
 #include <filesystem>
 
 #include "core/model_loaders.h"
-#include "core/program_entry.h"
 #include "core/save_files.h"
 #include "core/textures.h"
-#include "core/world_loader.h"
+#include "game/world_loader.h"
 #include "net/lan.h"
 #include "platform/platform.h"
 #include "race/career.h"
+#include "race/city_traffic.h"
 #include "race/game_tables.h"
 
 namespace {

@@ -11,10 +11,9 @@
 
 #include <vector>
 
+#include "core/gl_entry_points.h"
 #include "core/sbm_model.h"
-#include "render/flat_quads.h"
-#include "render/renderer_startup.h"
-#include "render/shader_programs.h"
+#include "core/shader_uniforms.h"
 
 StreetLight g_streetLights[kMaxStreetLights];
 std::int32_t g_streetLightCount = 0;

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "core/sbm_model.h"
-#include "race/car.h"
-#include "race/game_tables.h"
 
 SbmModel* g_carModels[kCarSlotCount] = {};
 SbmModel* g_carGlassModels[kCarSlotCount] = {};
@@ -45,9 +43,8 @@ void Reload(SbmModel*& entry, const std::string& file, const std::string& textur
 
 }  // namespace
 
-void LoadCar(int slot) {
+void LoadCarModels(int slot, std::int32_t model) {
   if (slot < 0 || slot >= kCarSlotCount) return;
-  const std::int32_t model = slot == 0 ? g_currentCar.model : g_cars[slot].model.Get();
   if (g_slotLoadedModel[slot] == model) return;
   // The old models and their textures go before the new ones are read.
   DeleteModel(g_carModels[slot]);

@@ -38,10 +38,10 @@ extern const std::int32_t g_objectPartCounts[kStreetObjectKindCount];
 // Part model files of each street-object kind, object<k>part0 .. part<n-1>: one per rigid body.
 extern const std::int32_t g_objectPartFiles[kStreetObjectKindCount];
 
-// Loads the four models of a car slot (0..7) for its car model, g_currentCar's for slot 0 and
-// g_cars[slot]'s for the others, from base/cars/<model>/, unless the slot holds that model
-// already. A model number without files gives four empty models; a slot outside 0..7 nothing.
-void LoadCar(int slot);
+// Loads the four models of a car slot (0..7) for a car model from base/cars/<model>/, unless the
+// slot holds that model already. A model number without files gives four empty models; a slot
+// outside 0..7 nothing.
+void LoadCarModels(int slot, std::int32_t model);
 // The four city-car types and their wheels, from base/city/<type>/.
 void LoadCityCars();
 // The street-object part models, from base/objects/object<kind>part<part>.sbm, without textures.

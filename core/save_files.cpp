@@ -5,9 +5,8 @@
 #include <system_error>
 #include <vector>
 
-#include "core/hot_keys.h"
+#include "core/input_state.h"
 #include "platform/platform.h"
-#include "race/career.h"
 
 Settings g_settings;
 std::uint8_t g_restartNeeded = 0;
@@ -17,7 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kMenuFileName = "menu.inf";
-constexpr const char* kCareerFileName = "career.inf";
 constexpr const char* kFallbackFolder = "base";
 
 // True when the file holds exactly `size` bytes, which are then copied to `out`. A shorter or
@@ -31,21 +29,6 @@ bool ReadWholeFile(const fs::path& path, void* out, std::size_t size) {
   if (got != size) return false;
   std::memcpy(out, buffer.data(), size);
   return true;
-}
-
-// The user's copy, else the one in the data folder.
-bool ReadSaveFile(const char* name, void* out, std::size_t size) {
-  const fs::path folder = UserSaveFolder();
-  if (!folder.empty() && ReadWholeFile(folder / name, out, size)) return true;
-  return ReadWholeFile(fs::path(kFallbackFolder) / name, out, size);
-}
-
-bool MakeUserSaveFolder(fs::path* folder) {
-  *folder = UserSaveFolder();
-  if (folder->empty()) return false;
-  std::error_code error;
-  fs::create_directories(*folder, error);
-  return !error;
 }
 
 std::int32_t ReadValue(const MenuFileBytes& bytes, int number) {
@@ -66,7 +49,27 @@ std::int32_t InRangeOr(std::int32_t value, std::int32_t low, std::int32_t high, 
   return value < low || value > high ? fallback : value;
 }
 
+bool MakeUserSaveFolder(fs::path* folder) {
+  *folder = UserSaveFolder();
+  if (folder->empty()) return false;
+  std::error_code error;
+  fs::create_directories(*folder, error);
+  return !error;
+}
+
 }  // namespace
+
+bool ReadSaveFile(const char* name, void* out, std::size_t size) {
+  const fs::path folder = UserSaveFolder();
+  if (!folder.empty() && ReadWholeFile(folder / name, out, size)) return true;
+  return ReadWholeFile(fs::path(kFallbackFolder) / name, out, size);
+}
+
+bool WriteSaveFile(const char* name, const void* bytes, std::size_t size) {
+  fs::path folder;
+  if (!MakeUserSaveFolder(&folder)) return false;
+  return PlatformWriteFileAtomically((folder / name).string(), bytes, size);
+}
 
 fs::path UserSaveFolder() {
   const std::string documents = PlatformDocumentsFolder();
@@ -147,19 +150,3 @@ bool WriteMenuSettingsFile() {
 }
 
 void SaveMenuSettings() { WriteMenuSettingsFile(); }
-
-void LoadCareer() {
-  CareerRecord record;
-  if (!ReadSaveFile(kCareerFileName, &record, sizeof record)) record = NewCareerRecord();
-  ValidateCareerRecord(&record);
-  g_career = record;
-  SaveCareer();
-}
-
-bool WriteCareerFile() {
-  fs::path folder;
-  if (!MakeUserSaveFolder(&folder)) return false;
-  return PlatformWriteFileAtomically((folder / kCareerFileName).string(), &g_career, sizeof g_career);
-}
-
-void SaveCareer() { WriteCareerFile(); }

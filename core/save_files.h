@@ -1,4 +1,5 @@
-// The two save files in the user's folder: the options (menu.inf) and the career (career.inf).
+// The save files in the user's folder: the options (menu.inf) here, and the reading and atomic
+// writing that the career file (race/career.h) shares.
 #pragma once
 
 #include <array>
@@ -57,14 +58,9 @@ using MenuFileBytes = std::array<std::uint8_t, kMenuFileSize>;
 void LoadMenuSettings();
 // Writes menu.inf with the restart rules. Nothing is reported when it cannot be written.
 void SaveMenuSettings();
-// Reads career.inf (user folder, else base/, else a new career) into g_career, then saves it.
-void LoadCareer();
-// Writes career.inf. Nothing is reported when it cannot be written.
-void SaveCareer();
 
-// The same writers, true when the file was replaced; on false the old file is as it was.
+// The same writer, true when the file was replaced; on false the old file is as it was.
 bool WriteMenuSettingsFile();
-bool WriteCareerFile();
 
 // The 23 little-endian values of menu.inf for these settings, byte fields as 0 or 1.
 MenuFileBytes EncodeMenuSettings(const Settings& settings);
@@ -74,3 +70,9 @@ void DecodeMenuSettings(const MenuFileBytes& bytes, Settings* settings);
 
 // <Documents>/KestrelDuneMotorworks, or empty when there is no Documents folder.
 std::filesystem::path UserSaveFolder();
+// Reads a save file of exactly `size` bytes into out: the user's copy, else the one in base/.
+// False when neither holds exactly that many bytes (a file of another size counts as missing).
+bool ReadSaveFile(const char* name, void* out, std::size_t size);
+// Replaces the user's copy of a save file as a whole, making the folder first. False when the
+// folder or the file cannot be written; the old file is then as it was.
+bool WriteSaveFile(const char* name, const void* bytes, std::size_t size);

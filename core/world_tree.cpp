@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include "core/object_placement.h"
 #include "core/sbm_model.h"
-#include "core/world_loader.h"
-#include "race/street_objects.h"
+#include "core/world_models.h"
 
 QuadNode* g_quadRoot = nullptr;
 std::vector<QuadCell> g_quadCells;

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "core/frame_loop.h"
+#include "core/frame_timing.h"
+#include "core/screen_words.h"
 #include "core/textures.h"
 #include "frontend/carousel_menu.h"
 #include "frontend/front_end.h"

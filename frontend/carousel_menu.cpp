@@ -11,16 +11,15 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/frame_loop.h"
-#include "core/hot_keys.h"
-#include "core/main_window.h"
+#include "core/frame_timing.h"
+#include "core/hand_over.h"
+#include "core/input_state.h"
 #include "core/save_files.h"
+#include "core/screen_words.h"
 #include "core/sound_bank.h"
 #include "core/text_output.h"
 #include "core/textures.h"
-#include "core/worker_thread.h"
 #include "frontend/carousel_arrows.h"
-#include "frontend/loading_spinner.h"
 #include "frontend/menu_button.h"
 #include "frontend/menu_sounds.h"
 #include "frontend/option_screens.h"
@@ -31,6 +30,7 @@
 #include "race/career.h"
 #include "race/game_tables.h"
 #include "render/garage_camera.h"
+#include "render/loading_spinner.h"
 
 // [SECTION] state and tables
 

@@ -2,6 +2,7 @@
 // labels sliding on a band between two arrows, Left/Right to step, Enter to activate.
 #pragma once
 
+#include "core/screen_words.h"
 #include "frontend/front_end.h"
 
 extern float g_carouselSpin;         // strip displacement still to run down; one item is 90

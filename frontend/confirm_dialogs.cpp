@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-#include "core/frame_loop.h"
+#include "core/frame_timing.h"
+#include "core/screen_words.h"
 #include "core/text_output.h"
 #include "core/textures.h"
 #include "frontend/front_end.h"

@@ -12,28 +12,27 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/frame_loop.h"
-#include "core/main_window.h"
+#include "core/frame_timing.h"
+#include "core/hand_over.h"
+#include "core/input_state.h"
 #include "core/save_files.h"
+#include "core/screen_words.h"
 #include "core/text_output.h"
 #include "core/textures.h"
-#include "core/worker_thread.h"
-#include "core/world_loader.h"
+#include "core/world_models.h"
 #include "frontend/carousel_menu.h"
-#include "frontend/loading_spinner.h"
 #include "frontend/menu_button.h"
 #include "frontend/menu_sounds.h"
 #include "frontend/screens.h"
 #include "race/game_tables.h"
+#include "render/car_paint.h"
 #include "render/flat_quads.h"
 #include "render/garage_scene.h"
+#include "render/loading_spinner.h"
 #include "render/renderer_startup.h"
 
 // [SECTION] globals
 
-HandOver<ScreenId> g_requestedScreen{ScreenId::None};
-HandOver<ScreenId> g_shownScreen{ScreenId::None};
-Shared<float> g_screenFade{0.0f};
 std::uint8_t g_quitRequested = 0;
 std::uint8_t g_awaitingKeyBinding = 0;
 std::int32_t g_optionRow = 0;
@@ -43,10 +42,8 @@ std::int32_t g_menuMouseY = 0;
 Shared<std::int32_t> g_raceTimerMinutes{5};
 Shared<float> g_raceTimerSeconds{59.0f};
 
-std::int32_t g_menuCursor = 0;
 std::int32_t g_listSelection = 0;
 float g_fadeFirstHalf = 0.0f;
-float g_fadeFirstHalfRemaining = 1.0f;
 float g_fadeSecondHalfRemaining = 1.0f;
 std::uint8_t g_arrivalSoundPending = 0;
 std::uint8_t g_firstMenuFrame = 1;

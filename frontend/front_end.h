@@ -1,40 +1,13 @@
-// The menus' frame, the screen machine with its fades, and the screen words the rest of the game
-// reads and writes. Everything the front end draws is laid out in an 800 x 600 space, y upward.
+// The menus' frame, the screen machine with its fades, and the front end's own state. Everything
+// the front end draws is laid out in an 800 x 600 space, y upward. The front end may use every
+// layer below it: render, race, net, core, physics and platform.
 #pragma once
 
 #include <cstdint>
 
+#include "core/screen_words.h"
 #include "core/shared.h"
 
-enum class ScreenId : std::int32_t {
-  None = -1,
-  Race = 0,  // a race is running, no menu is shown
-  MainMenu = 1,
-  Options = 3,
-  GraphicsOptions = 5,
-  SoundOptions = 6,
-  Controls = 7,
-  CareerMenu = 8,
-  NewCareerConfirm = 9,
-  CareerHub = 10,
-  CarMarket = 15,
-  Briefing = 31,
-  LoadingRace = 32,
-  RaceOver = 33,
-  Results = 34,
-  QuitConfirm = 44,
-  SingleRace = 50,
-  PoliceChase = 60,
-  NameEntry = 67,
-  Splash = 100,
-  Pause = 101,
-  RestartRace = 102,
-  ExitRace = 103,
-};
-
-extern HandOver<ScreenId> g_requestedScreen;
-extern HandOver<ScreenId> g_shownScreen;
-extern Shared<float> g_screenFade;           // 0..1, 0 = faded out; -1 switches without fade-out
 extern std::uint8_t g_quitRequested;         // the user confirmed "Quit the game?"
 extern std::uint8_t g_awaitingKeyBinding;    // the Controls screen waits for a key
 extern std::int32_t g_optionRow;             // the selected row of the Controls screen
@@ -46,11 +19,9 @@ extern Shared<std::int32_t> g_raceTimerMinutes;
 extern Shared<float> g_raceTimerSeconds;
 
 // [SECTION] screen machine state
-extern std::int32_t g_menuCursor;            // item the next screen preselects
 extern std::int32_t g_listSelection;         // selected item of the shown screen
 // Fade curves of g_screenFade, recomputed every menu frame.
 extern float g_fadeFirstHalf;                // 0 -> 1 over the first half of a fade-in
-extern float g_fadeFirstHalfRemaining;       // 1 - g_fadeFirstHalf
 extern float g_fadeSecondHalfRemaining;      // 1 until the fade passes 0.5, then down to 0
 extern std::uint8_t g_arrivalSoundPending;
 extern std::uint8_t g_firstMenuFrame;        // the next menu frame is the first of the run

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/frame_loop.h"
-#include "core/hot_keys.h"
-#include "core/main_window.h"
+#include "core/frame_timing.h"
+#include "core/hand_over.h"
+#include "core/input_state.h"
 #include "core/save_files.h"
+#include "core/screen_words.h"
 #include "core/text_output.h"
 #include "core/textures.h"
-#include "core/worker_thread.h"
 #include "frontend/carousel_menu.h"
 #include "frontend/menu_sounds.h"
 #include "frontend/option_screens.h"

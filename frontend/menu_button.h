@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/screen_words.h"
 #include "frontend/front_end.h"
 
 // The key of a button, also the column of its glyph.

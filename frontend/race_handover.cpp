@@ -6,15 +6,16 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "core/main_window.h"
-#include "core/worker_thread.h"
+#include "core/hand_over.h"
+#include "core/input_state.h"
+#include "core/screen_words.h"
 #include "frontend/carousel_menu.h"
 #include "frontend/front_end.h"
-#include "frontend/loading_spinner.h"
 #include "frontend/screens.h"
 #include "net/lan.h"
 #include "race/car.h"
 #include "race/career.h"
+#include "render/loading_spinner.h"
 #include "render/renderer_startup.h"
 #include "render/route_map.h"
 

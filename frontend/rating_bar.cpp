@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/frame_loop.h"
+#include "core/frame_timing.h"
 #include "core/textures.h"
 #include "frontend/carousel_menu.h"
 #include "frontend/front_end.h"

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "core/gl_entry_points.h"
 #include "core/textures.h"
 #include "render/renderer_startup.h"
 

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/frame_loop.h"
+#include "core/frame_timing.h"
+#include "core/screen_words.h"
 #include "core/textures.h"
 #include "frontend/front_end.h"
 #include "frontend/shine_sweep.h"

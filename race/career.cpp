@@ -9,6 +9,8 @@ CareerRecord g_career{};
 
 namespace {
 
+constexpr const char* kCareerFileName = "career.inf";
+
 std::int32_t NewCareerRaceType(int entry) { return entry < kCareerRaceCount ? entry % 4 : 0; }
 
 void KeepInRange(std::int32_t* value, std::int32_t low, std::int32_t high, std::int32_t fallback) {
@@ -103,3 +105,15 @@ void ValidateCareerRecord(CareerRecord* record) {
   KeepInRange(&r.quickRaceTrack, 1, kQuickRaceTrackCount, fresh.quickRaceTrack);
   KeepInRange(&r.quickRaceCar, 0, kStreetCarModelCount - 1, fresh.quickRaceCar);
 }
+
+void LoadCareer() {
+  CareerRecord record;
+  if (!ReadSaveFile(kCareerFileName, &record, sizeof record)) record = NewCareerRecord();
+  ValidateCareerRecord(&record);
+  g_career = record;
+  SaveCareer();
+}
+
+bool WriteCareerFile() { return WriteSaveFile(kCareerFileName, &g_career, sizeof g_career); }
+
+void SaveCareer() { WriteCareerFile(); }

@@ -96,6 +96,15 @@ static_assert(offsetof(CareerRecord, quickRaceCar) == 2472);
 
 extern CareerRecord g_career;
 
+// [SECTION] career.inf
+// Reads career.inf (user folder, else base/, else a new career) into g_career, validates it, then
+// saves it.
+void LoadCareer();
+// Writes career.inf. Nothing is reported when it cannot be written.
+void SaveCareer();
+// The same writer, true when the file was replaced; on false the old file is as it was.
+bool WriteCareerFile();
+
 // Writes the new-career values into g_career and saves it; the career car, the catalogue,
 // raceType, firstStart, race-type entries 28 and 29 and the reserved bytes keep what they held.
 void ResetCareer();

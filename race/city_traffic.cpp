@@ -9,8 +9,7 @@
 #include <cstdlib>
 
 #include "core/data_files.h"
-#include "core/frame_loop.h"
-#include "core/program_entry.h"
+#include "core/frame_timing.h"
 #include "core/save_files.h"
 #include "core/sound_bank.h"
 #include "core/vector_math.h"
@@ -22,6 +21,7 @@
 #include "race/vector_rotations.h"
 
 CityCar g_cityCars[kCityCarCount];
+std::int32_t g_extraVehicleCount = 0;
 CityCarControllerCallback g_cityCarControllerCallback;
 std::int32_t g_hornVariant = 0;
 std::int32_t g_nearestCityCar = 0;

@@ -70,6 +70,8 @@ class CityCar {
 };
 
 extern CityCar g_cityCars[kCityCarCount];
+// City-traffic vehicles of a race: twice the traffic level (set at start-up and by the options).
+extern std::int32_t g_extraVehicleCount;
 extern std::int32_t g_hornVariant;     // 0..2: which of the three horns every city car uses
 extern std::int32_t g_nearestCityCar;  // nearest to the player in the last traffic step
 extern std::int32_t g_soundedCityCar;  // the one the city-engine sound follows

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/frame_loop.h"
+#include "core/frame_timing.h"
 #include "core/save_files.h"
 #include "core/sound_bank.h"
 #include "core/vector_math.h"

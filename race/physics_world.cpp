@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/data_files.h"
-#include "core/frame_loop.h"
-#include "core/program_entry.h"
+#include "core/frame_timing.h"
+#include "core/object_placement.h"
 #include "core/save_files.h"
 #include "core/sbm_model.h"
 #include "core/sound_bank.h"
-#include "core/world_loader.h"
+#include "core/world_models.h"
 #include "net/lan.h"
 #include "race/car.h"
 #include "race/city_traffic.h"

@@ -9,15 +9,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/main_window.h"
+#include "core/input_state.h"
 #include "core/sound_bank.h"
 #include "core/vector_math.h"
 #include "race/car.h"
 #include "race/career.h"
+#include "race/emitter_levels.h"
 #include "race/game_tables.h"
 #include "race/race_flow.h"
 #include "race/race_rules.h"
-#include "render/particles.h"
 
 f32 g_playerShiftLock = 0.0f;
 f32 g_playerEngineLoad = 0.65f;
@@ -149,17 +149,17 @@ void SetCarEmitters(Car& car, int slot, bool nitroFiring) {
   car.dustRespawn = car.slide > 0 ? 1 : 0;
   car.dust2Respawn = tyres > 0 ? 1 : 0;
 
-  Emitter& fire = g_exhaustFire[slot];
+  EmitterLevels& fire = g_exhaustFireLevels[slot];
   fire.initialLife = car.fireLife;
   for (int k = 0; k < 3; ++k) fire.colour[k] = car.fireColour[k];
   fire.respawn = car.fireRespawn;
-  Emitter& smoke = g_exhaustSmoke[slot];
+  EmitterLevels& smoke = g_exhaustSmokeLevels[slot];
   smoke.initialLife = car.smokeLife;
   smoke.respawn = car.smokeRespawn;
-  Emitter& dust = g_wheelDust[slot];
+  EmitterLevels& dust = g_wheelDustLevels[slot];
   dust.initialLife = car.slide;
   dust.respawn = car.dustRespawn;
-  Emitter& dust2 = g_wheelDust[slot + 8];
+  EmitterLevels& dust2 = g_wheelDustLevels[slot + 8];
   dust2.initialLife = tyres;
   dust2.respawn = car.dust2Respawn;
 }

@@ -11,9 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/frame_loop.h"
-#include "core/race_frame.h"
-#include "core/race_step.h"
+#include "core/frame_timing.h"
+#include "core/object_placement.h"
 #include "core/save_files.h"
 #include "core/sound_bank.h"
 #include "core/vector_math.h"
@@ -21,6 +20,7 @@
 #include "race/car.h"
 #include "race/physics_world.h"
 #include "race/race_flow.h"
+#include "race/race_snapshot.h"
 #include "race/street_objects.h"
 #include "race/vector_rotations.h"
 

@@ -11,15 +11,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/main_window.h"
-#include "core/race_frame.h"
+#include "core/input_state.h"
 #include "core/save_files.h"
+#include "core/screen_words.h"
 #include "core/sound_bank.h"
 #include "core/text_output.h"
-#include "frontend/front_end.h"
 #include "net/lan.h"
 #include "race/race_rules.h"
-#include "render/race_panels.h"
+#include "race/race_snapshot.h"
 
 Shared<std::uint8_t> g_raceHeld{0};
 Shared<std::uint8_t> g_raceOver{0};
@@ -28,6 +27,7 @@ Shared<std::int32_t> g_lapCount{4};
 Shared<std::int32_t> g_countdownBeeps{0};
 Shared<std::uint8_t> g_resultBooked{0};
 Shared<float> g_overlayFlash{0.0f};
+std::int32_t g_speedTrapPlace = 1;
 
 namespace {
 

@@ -15,6 +15,10 @@ extern Shared<std::int32_t> g_lapCount;   // laps of a race, set by the race loa
 extern Shared<std::int32_t> g_countdownBeeps;  // beeps of the countdown played so far, 0..5
 extern Shared<std::uint8_t> g_resultBooked;    // 1 once this race's result is in the career
 extern Shared<float> g_overlayFlash;           // 0..1: the white flash of the countdown and the finish
+// The player's place by speed-trap average as the panel ranked it in this frame (also written
+// into the player's car). The race result books this one: the wheel step on the worker keeps
+// rewriting the car's place from race progress.
+extern std::int32_t g_speedTrapPlace;
 
 // One line of an overlay in the 800 x 600 layout (font 2, shadow, centred); text null: none.
 struct OverlayLine {

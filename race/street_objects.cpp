@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "core/object_placement.h"
 #include "net/lan.h"
 #include "race/car.h"
 #include "race/physics_world.h"

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/frame_loop.h"
+#include "core/frame_timing.h"
 #include "core/vector_math.h"
 #include "race/race_rules.h"
 

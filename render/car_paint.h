@@ -7,3 +7,6 @@ extern std::int32_t g_paintRequest;      // 0, or 100 + slot for a request for s
 extern float g_paintRequestColour[3];
 
 void PaintCar(int slot, float r, float g, float b);
+
+// Repaints the car a paint request names (the intro and the menus' frame serve it).
+void ServePaintRequest();

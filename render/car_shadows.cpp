@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/frame_loop.h"
-#include "core/program_entry.h"
-#include "core/race_frame.h"
+#include "core/frame_timing.h"
+#include "core/gl_entry_points.h"
 #include "core/textures.h"
 #include "race/car.h"
 #include "race/city_traffic.h"
-#include "render/gl_entry_points.h"
+#include "race/race_snapshot.h"
 
 namespace {
 

@@ -22,16 +22,6 @@ void DrawLayoutRectangleTexture(GLuint texture, float s, float t) {
   DrawTexturedRect(0, 0, 800, 600, 0, 0, s, t);
 }
 
-void SelectTextureUnit(GLenum unit) {
-  if (g_multitextureEntryPoints.glActiveTextureARB) g_multitextureEntryPoints.glActiveTextureARB(unit);
-}
-
-void EnableTextureOn(GLenum unit, GLuint texture) {
-  SelectTextureUnit(unit);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, texture);
-}
-
 void SetTextureModulate() { glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE); }
 
 void SetTextureCombineAdd() {

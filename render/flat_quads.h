@@ -1,8 +1,10 @@
-// Flat textured quads in the current orthographic space, and the texture-unit helpers the
+// Flat textured quads in the current orthographic space, and the texture environments the
 // drawing code shares.
 #pragma once
 
 #include <GL/gl.h>
+
+#include "core/gl_entry_points.h"  // the texture-unit helpers
 
 // A quad from (x0, y0) to (x1, y1) with texture coordinates (s0, t0) at its lower left and
 // (s1, t1) at its upper right, on the active unit.
@@ -10,10 +12,6 @@ void DrawTexturedRect(float x0, float y0, float x1, float y1, float s0, float t0
 // A rectangle texture over the whole 800 x 600 layout, texel coordinates up to (s, t).
 void DrawLayoutRectangleTexture(GLuint texture, float s, float t);
 
-// Makes a texture unit active (nothing when the driver has no multitexturing).
-void SelectTextureUnit(GLenum unit);
-// Makes a unit active, turns its 2D texturing on and binds the texture there.
-void EnableTextureOn(GLenum unit, GLuint texture);
 // The active unit's texture environment: plain modulate, or its texture's RGB added to what the
 // units before it made with the alpha multiplied.
 void SetTextureModulate();

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "core/gl_entry_points.h"
+#include "core/shader_uniforms.h"
 #include "core/textures.h"
 #include "race/car.h"
 #include "render/lighting.h"

@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "core/data_files.h"
-#include "core/race_frame.h"
 #include "core/textures.h"
 #include "race/car.h"
 #include "race/city_traffic.h"
 #include "race/game_tables.h"
+#include "race/race_snapshot.h"
 #include "render/facing_quads.h"
 
 Matrix4 g_lampCarMatrix;

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <utility>
 
-#include "core/race_frame.h"
-#include "frontend/front_end.h"
+#include "core/gl_entry_points.h"
+#include "core/screen_words.h"
+#include "core/shader_uniforms.h"
+#include "race/race_snapshot.h"
 
 float g_lightPositions[kLightCount][4] = {
     {-70.0f, 7.5f, -107.0f, 0.0f}, {-35.0f, 7.5f, -107.0f, 0.0f}, {0.0f, 7.5f, -107.0f, 0.0f},
@@ -14,6 +16,8 @@ Vector3 g_lightDirection{0.0f, -1.0f, 0.0f};
 LightLevels g_lightLevels;
 Matrix4 g_captureMatrix;
 LocalLights g_localLights;
+neV3 g_headlightDir = neV3::Make(1, 0, 0);
+neV3 g_headlightPos = neV3::Make(0, 0, 0);
 
 namespace {
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/vector_math.h"
+#include "physics/ne_math.h"
 #include "render/shader_programs.h"
 
 inline constexpr int kLightCount = 6;
@@ -25,6 +26,11 @@ struct LightLevels {
   float local = 0.5f;   // lights 1 to 5
 };
 extern LightLevels g_lightLevels;
+
+// The player's headlight, light 5 of the lighting: 2.5 ahead of the car, its beam dipped. The
+// race frame places it from the frame's copy of the car.
+extern neV3 g_headlightDir;
+extern neV3 g_headlightPos;
 
 // The drawn object's model matrix (object to world), filled by the drawer; UpdateEyeSpaceLights
 // replaces it by its inverse.

@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/frame_loop.h"
+#include "core/frame_timing.h"
+#include "core/gl_entry_points.h"
+#include "core/hand_over.h"
 #include "core/textures.h"
-#include "core/worker_thread.h"
-#include "frontend/loading_spinner.h"
 #include "render/flat_quads.h"
+#include "render/loading_spinner.h"
 #include "render/renderer_startup.h"
 
 namespace {

@@ -6,10 +6,11 @@
 #include <cmath>
 
 #include "core/data_files.h"
-#include "core/frame_loop.h"
-#include "core/race_frame.h"
+#include "core/frame_timing.h"
+#include "core/gl_entry_points.h"
 #include "core/textures.h"
 #include "race/car.h"
+#include "race/race_snapshot.h"
 #include "render/flat_quads.h"
 #include "render/renderer_startup.h"
 

@@ -6,10 +6,24 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
-Emitter g_exhaustFire[8];
-Emitter g_exhaustSmoke[8];
-Emitter g_wheelDust[16];
+#include "race/emitter_levels.h"
+
+namespace {
+// One emitter over each levels record of a table.
+template <std::size_t N, std::size_t... I>
+std::array<Emitter, N> EmittersOver(EmitterLevels (&levels)[N], std::index_sequence<I...>) {
+  return {Emitter(levels[I])...};
+}
+}  // namespace
+
+std::array<Emitter, kEmitterCarSlots> g_exhaustFire =
+    EmittersOver(g_exhaustFireLevels, std::make_index_sequence<kEmitterCarSlots>());
+std::array<Emitter, kEmitterCarSlots> g_exhaustSmoke =
+    EmittersOver(g_exhaustSmokeLevels, std::make_index_sequence<kEmitterCarSlots>());
+std::array<Emitter, 2 * kEmitterCarSlots> g_wheelDust =
+    EmittersOver(g_wheelDustLevels, std::make_index_sequence<2 * kEmitterCarSlots>());
 Emitter g_gateFire;
 Emitter g_gateSmoke;
 
@@ -109,7 +123,11 @@ bool SpriteCorners(const double p[3], const double eye[3], double halfSize, doub
 
 // [SECTION] the emitter
 
-Emitter::Emitter() { respawn = 1; }
+Emitter::Emitter()
+    : initialLife(ownLevels_.initialLife), colour(ownLevels_.colour), respawn(ownLevels_.respawn) {}
+
+Emitter::Emitter(EmitterLevels& levels)
+    : initialLife(levels.initialLife), colour(levels.colour), respawn(levels.respawn) {}
 
 float Emitter::RandomFade() const {
   const int drawn = RandomBelow(fadeRange);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/shared.h"
+#include "race/emitter_levels.h"
 
 // The 24 values of an effect file, in file order: 96 bytes, little-endian, no header.
 struct EffectFile {
@@ -44,7 +45,10 @@ bool SpriteCorners(const double p[3], const double eye[3], double halfSize, doub
 
 class Emitter {
  public:
+  // An emitter with levels of its own.
   Emitter();
+  // An emitter whose levels the race writes.
+  explicit Emitter(EmitterLevels& levels);
   Emitter(const Emitter&) = delete;
   Emitter& operator=(const Emitter&) = delete;
 
@@ -84,17 +88,22 @@ class Emitter {
   float sizeGrowth = 0.0f;
   float initialSize = 0.0f;
   float motionDecay = 0.0f;
-  // Written by the car logic on the worker thread while the main thread updates and draws.
-  Shared<float> initialLife;
-  Shared<float> colour[3];
-  Shared<std::uint8_t> respawn;
+
+ private:
+  EmitterLevels ownLevels_;
+
+ public:
+  // The levels this emitter reads: its own, or those the race writes for it.
+  Shared<float>& initialLife;
+  Shared<float> (&colour)[3];
+  Shared<std::uint8_t>& respawn;
 
  private:
   float RandomFade() const;
 };
 
-extern Emitter g_exhaustFire[8];   // per car slot
-extern Emitter g_exhaustSmoke[8];  // per car slot
-extern Emitter g_wheelDust[16];    // two per car slot: slot and slot + 8
+extern std::array<Emitter, kEmitterCarSlots> g_exhaustFire;   // per car slot, over g_exhaustFireLevels
+extern std::array<Emitter, kEmitterCarSlots> g_exhaustSmoke;  // per car slot, over g_exhaustSmokeLevels
+extern std::array<Emitter, 2 * kEmitterCarSlots> g_wheelDust; // over g_wheelDustLevels
 extern Emitter g_gateFire;
 extern Emitter g_gateSmoke;

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/frame_loop.h"
-#include "core/program_entry.h"
+#include "core/frame_timing.h"
+#include "core/gl_entry_points.h"
 #include "core/save_files.h"
+#include "core/screen_words.h"
+#include "core/shader_uniforms.h"
 #include "race/car.h"
 #include "race/physics_world.h"
 #include "race/race_flow.h"

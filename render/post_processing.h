@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "frontend/front_end.h"
+#include "core/screen_words.h"
 #include "render/shader_programs.h"
 
 // Which way a pass runs: FullSizeSource reads a render-size texture and shrinks it to the post

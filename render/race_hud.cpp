@@ -14,18 +14,18 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/frame_loop.h"
-#include "core/program_entry.h"
-#include "core/race_frame.h"
+#include "core/frame_timing.h"
+#include "core/gl_entry_points.h"
 #include "core/save_files.h"
 #include "core/text_output.h"
 #include "core/textures.h"
 #include "core/vector_math.h"
-#include "frontend/loading_spinner.h"
 #include "race/car.h"
 #include "race/career.h"
 #include "race/race_flow.h"
+#include "race/race_snapshot.h"
 #include "render/flat_quads.h"
+#include "render/loading_spinner.h"
 #include "render/minimap.h"
 #include "render/race_panels.h"
 #include "render/renderer_startup.h"

@@ -15,8 +15,6 @@
 #include "race/race_flow.h"
 #include "render/meter_gauge.h"
 
-std::int32_t g_speedTrapPlace = 1;
-
 namespace {
 
 constexpr float kArrested = 100.0f;

@@ -4,11 +4,6 @@
 
 #include <cstdint>
 
-// The player's place by speed-trap average as the panel ranked it in this frame (also written
-// into the player's car). The race result books this one: the wheel step on the worker keeps
-// rewriting the car's place from race progress.
-extern std::int32_t g_speedTrapPlace;
-
 // One standings entry: the car's slot number and the key it is ranked by.
 struct StandingsEntry {
   std::int32_t slot = 0;

@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/program_entry.h"
-#include "core/race_frame.h"
+#include "core/gl_entry_points.h"
 #include "core/save_files.h"
 #include "core/sbm_model.h"
+#include "core/shader_uniforms.h"
 #include "core/textures.h"
-#include "core/world_loader.h"
+#include "core/world_models.h"
 #include "core/world_quadtree.h"
 #include "race/race_camera.h"
+#include "race/race_snapshot.h"
 #include "render/car_shadows.h"
 #include "render/city_car_drawing.h"
 #include "render/lighting.h"
@@ -26,6 +27,7 @@
 #include "render/street_light_glows.h"
 #include "render/street_object_drawing.h"
 #include "render/viewport.h"
+#include "render/visible_cells.h"
 
 // Index: [SECTION] Targets, [SECTION] World layers, [SECTION] Passes, then RenderRaceScene.
 

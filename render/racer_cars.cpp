@@ -6,15 +6,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/gl_entry_points.h"
 #include "core/model_loaders.h"
-#include "core/program_entry.h"
-#include "core/race_frame.h"
 #include "core/save_files.h"
 #include "core/sbm_model.h"
+#include "core/shader_uniforms.h"
 #include "core/textures.h"
 #include "race/car.h"
 #include "race/city_traffic.h"
 #include "race/game_tables.h"
+#include "race/race_snapshot.h"
 #include "render/checkpoint_gate.h"
 #include "render/exhaust_effects.h"
 #include "render/garage_scene.h"

@@ -4,17 +4,19 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 
-#include "core/race_frame.h"
+#include "core/gl_entry_points.h"
 #include "core/save_files.h"
 #include "core/sbm_model.h"
 #include "core/textures.h"
-#include "core/world_loader.h"
+#include "core/world_models.h"
 #include "core/world_quadtree.h"
+#include "race/race_snapshot.h"
 #include "render/lighting.h"
 #include "render/renderer_startup.h"
 #include "render/shader_programs.h"
 #include "render/street_light_glows.h"
 #include "render/viewport.h"
+#include "render/visible_cells.h"
 
 namespace {
 

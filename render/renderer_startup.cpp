@@ -8,13 +8,13 @@
 #include <ctime>
 
 #include "core/data_files.h"
-#include "core/frame_loop.h"
+#include "core/frame_timing.h"
+#include "core/gl_entry_points.h"
 #include "core/model_loaders.h"
-#include "core/program_entry.h"
 #include "core/save_files.h"
+#include "core/screen_words.h"
 #include "core/text_output.h"
 #include "core/textures.h"
-#include "frontend/front_end.h"
 #include "platform/platform.h"
 #include "render/damage_smoke.h"
 #include "render/particles.h"
@@ -22,9 +22,8 @@
 
 // [SECTION] globals
 
-FboEntryPoints g_fboEntryPoints;
-MultitextureEntryPoints g_multitextureEntryPoints;
-
+std::int32_t g_blurTexWidth = 256;
+std::int32_t g_blurTexHeight = 192;
 GLuint g_sceneFbo = 0;
 GLuint g_resolveFbo = 0;
 GLuint g_sceneDepthRb = 0;

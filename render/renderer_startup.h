@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "render/gl_entry_points.h"
+#include "core/gl_entry_points.h"
 
-// The framebuffer and multitexture functions; all code calls them through these tables.
-extern FboEntryPoints g_fboEntryPoints;
-extern MultitextureEntryPoints g_multitextureEntryPoints;
+extern std::int32_t g_blurTexWidth;  // size of the small post-processing textures (256 x 192)
+extern std::int32_t g_blurTexHeight;
 
 // Framebuffers (no storage of their own: each pass attaches what it draws into).
 extern GLuint g_sceneFbo;            // the scene passes with anti-aliasing, then blitted

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/data_files.h"
+#include "core/gl_entry_points.h"
 #include "core/save_files.h"
 #include "core/textures.h"
 #include "render/renderer_startup.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/data_files.h"
+#include "core/gl_entry_points.h"
+#include "core/shader_uniforms.h"
 #include "platform/platform.h"
-
-ShaderEntryPoints g_shaderEntryPoints;
 
 GLhandleARB g_lightProgram = 0;
 GLhandleARB g_blurProgram = 0;
@@ -16,15 +16,6 @@ GLhandleARB g_treesProgram = 0;
 GLhandleARB g_mapProgram = 0;
 GLhandleARB g_roadBumpProgram = 0;
 GLhandleARB g_blurSmokeProgram = 0;
-
-ShaderUniforms g_lightUniforms;
-ShaderUniforms g_blurUniforms;
-ShaderUniforms g_hdrUniforms;
-ShaderUniforms g_radialBlurUniforms;
-ShaderUniforms g_treesUniforms;
-ShaderUniforms g_mapUniforms;
-ShaderUniforms g_roadBumpUniforms;
-ShaderUniforms g_blurSmokeUniforms;
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <GL/gl.h>
 
-#include "core/race_frame.h"
+#include "core/gl_entry_points.h"
 #include "core/textures.h"
+#include "race/race_snapshot.h"
 #include "race/wheel_step.h"
 #include "render/facing_quads.h"
-#include "render/gl_entry_points.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "core/model_drawing.h"
-#include "core/race_frame.h"
 #include "core/textures.h"
 #include "core/vector_math.h"
+#include "race/race_snapshot.h"
 #include "render/facing_quads.h"
 #include "render/lighting.h"
 

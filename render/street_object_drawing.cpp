@@ -5,14 +5,17 @@
 
 #include <algorithm>
 
+#include "core/gl_entry_points.h"
 #include "core/model_loaders.h"
-#include "core/race_frame.h"
+#include "core/object_placement.h"
 #include "core/sbm_model.h"
 #include "core/textures.h"
+#include "race/race_snapshot.h"
 #include "render/flat_quads.h"
 #include "render/lighting.h"
 #include "render/renderer_startup.h"
 #include "render/shader_programs.h"
+#include "render/visible_cells.h"
 
 namespace {
 

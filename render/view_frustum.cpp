@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/race_step.h"
 #include "core/save_files.h"
 #include "core/vector_math.h"
 #include "race/car.h"
 #include "race/race_camera.h"
+#include "race/race_snapshot.h"
 #include "render/viewport.h"
 
 FrustumPlanes g_frustumPlanes = {};

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/front_end.h"
+#include "core/screen_words.h"
 #include "race/car.h"
 #include "race/race_flow.h"
 #include "render/garage_camera.h"

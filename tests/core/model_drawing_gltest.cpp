@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/gl_entry_points.h"
 #include "core/sbm_model.h"
+#include "core/shader_uniforms.h"
 #include "platform/platform.h"
 #include "render/renderer_startup.h"
 #include "render/shader_programs.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/sbm_model.h"
+#include "game/world_loader.h"
 #include "race/car.h"
 #include "race/game_tables.h"
 #include "support/fixture_world.h"

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "core/vector_math.h"
-#include "core/world_loader.h"
+#include "core/world_models.h"
 #include "core/world_quadtree.h"
 #include "support/fixture_world.h"
 #include "support/frustum_planes.h"

@@ -3,8 +3,11 @@
 
 #include <cmath>
 
-#include "frontend/option_screens.h"
 #include "menu_state.h"
+#include "core/hand_over.h"
+#include "core/input_state.h"
+#include "core/screen_words.h"
+#include "frontend/option_screens.h"
 #include "platform/virtual_keys.h"
 
 namespace {

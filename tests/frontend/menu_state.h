@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/frame_loop.h"
-#include "core/hot_keys.h"
-#include "core/main_window.h"
+#include "core/frame_timing.h"
+#include "core/hand_over.h"
+#include "core/input_state.h"
 #include "core/save_files.h"
-#include "core/worker_thread.h"
-#include "core/world_loader.h"
+#include "core/screen_words.h"
+#include "core/world_models.h"
 #include "frontend/carousel_arrows.h"
 #include "frontend/carousel_menu.h"
 #include "frontend/front_end.h"

@@ -1,10 +1,13 @@
 // The hand-over of a race to the loader and back, and what the single race screen hands over.
 #include <gtest/gtest.h>
 
+#include "menu_state.h"
 #include "core/data_files.h"
+#include "core/hand_over.h"
+#include "core/input_state.h"
+#include "core/screen_words.h"
 #include "frontend/race_handover.h"
 #include "frontend/single_race.h"
-#include "menu_state.h"
 #include "platform/virtual_keys.h"
 #include "race/car.h"
 #include "render/route_map.h"

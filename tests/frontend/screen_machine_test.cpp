@@ -5,6 +5,11 @@
 #include <cmath>
 
 #include "menu_state.h"
+#include "core/frame_timing.h"
+#include "core/hand_over.h"
+#include "core/input_state.h"
+#include "core/screen_words.h"
+#include "core/world_models.h"
 #include "race/career.h"
 
 namespace {

@@ -1,4 +1,3 @@
-#include "race/computer_driver.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
@@ -8,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_timing.h"
 #include "core/sound_bank.h"
 #include "core/sound_test_support.h"
 #include "core/vector_math.h"
+#include "race/computer_driver.h"
 #include "race/race_rules.h"
 #include "race/race_track.h"
 

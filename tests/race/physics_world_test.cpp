@@ -1,4 +1,3 @@
-#include "race/physics_world.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
@@ -7,8 +6,7 @@
 #include <cstdlib>
 
 #include "core/data_files.h"
-#include "core/frame_loop.h"
-#include "core/program_entry.h"
+#include "core/frame_timing.h"
 #include "core/save_files.h"
 #include "core/sound_bank.h"
 #include "core/sound_test_support.h"
@@ -16,6 +14,7 @@
 #include "race/car.h"
 #include "race/city_traffic.h"
 #include "race/game_tables.h"
+#include "race/physics_world.h"
 #include "race/race_camera.h"
 #include "race/street_objects.h"
 

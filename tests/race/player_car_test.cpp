@@ -1,4 +1,3 @@
-#include "race/player_car.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
@@ -7,11 +6,13 @@
 #include <cmath>
 #include <vector>
 
+#include "core/input_state.h"
 #include "core/sound_bank.h"
 #include "core/sound_test_support.h"
 #include "core/vector_math.h"
+#include "race/player_car.h"
 #include "race/race_track.h"
-#include "render/particles.h"
+#include "race/emitter_levels.h"
 
 namespace {
 
@@ -318,24 +319,24 @@ TEST_F(PlayerRules, ExhaustEffectsFollowTheBackfireAndTheNitro) {
   player.backfire = 1.0f;
   Update(5);
   const float backfire = 1.0f - 0.025f;
-  EXPECT_FLOAT_EQ(g_exhaustFire[0].initialLife, backfire * 0.25f);
-  EXPECT_FLOAT_EQ(g_exhaustFire[0].colour[1], 0.25f);
-  EXPECT_EQ(g_exhaustFire[0].respawn, 1);
-  EXPECT_FLOAT_EQ(g_exhaustSmoke[0].initialLife, backfire);
-  EXPECT_EQ(g_exhaustSmoke[0].respawn, 1);
-  EXPECT_EQ(player.fireLife, g_exhaustFire[0].initialLife);
+  EXPECT_FLOAT_EQ(g_exhaustFireLevels[0].initialLife, backfire * 0.25f);
+  EXPECT_FLOAT_EQ(g_exhaustFireLevels[0].colour[1], 0.25f);
+  EXPECT_EQ(g_exhaustFireLevels[0].respawn, 1);
+  EXPECT_FLOAT_EQ(g_exhaustSmokeLevels[0].initialLife, backfire);
+  EXPECT_EQ(g_exhaustSmokeLevels[0].respawn, 1);
+  EXPECT_EQ(player.fireLife, g_exhaustFireLevels[0].initialLife);
   EXPECT_EQ(player.dustRespawn, 0);
 
   Press(KeyAction::Nitro);
   player.slide = 0.5f;
   Update(5);
-  EXPECT_EQ(g_exhaustFire[0].initialLife, 1.0f);
-  EXPECT_FLOAT_EQ(g_exhaustFire[0].colour[0], 0.1f);
-  EXPECT_FLOAT_EQ(g_exhaustFire[0].colour[1], 0.9f);
+  EXPECT_EQ(g_exhaustFireLevels[0].initialLife, 1.0f);
+  EXPECT_FLOAT_EQ(g_exhaustFireLevels[0].colour[0], 0.1f);
+  EXPECT_FLOAT_EQ(g_exhaustFireLevels[0].colour[1], 0.9f);
   EXPECT_FLOAT_EQ(player.fireColour[2], 0.2f);
   EXPECT_EQ(player.dustRespawn, 1);
-  EXPECT_EQ(g_wheelDust[0].respawn, 1);
-  EXPECT_EQ(g_wheelDust[8].respawn, 1);
+  EXPECT_EQ(g_wheelDustLevels[0].respawn, 1);
+  EXPECT_EQ(g_wheelDustLevels[8].respawn, 1);
 }
 
 // The sounds on OpenAL Soft's null output, with a looping tone standing in for every race sound.

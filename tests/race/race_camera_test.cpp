@@ -1,24 +1,24 @@
 // The race camera of the worker's step: the chase camera behind the player's car, the bumper
 // camera that C switches to and back, and the sound listener at the frame's camera.
-#include "race/race_camera.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "core/frame_loop.h"
-#include "core/hot_keys.h"
-#include "core/main_window.h"
-#include "core/race_frame.h"
-#include "core/race_step.h"
+#include "core/frame_timing.h"
+#include "core/input_state.h"
 #include "core/save_files.h"
+#include "core/screen_words.h"
 #include "core/sound_bank.h"
 #include "frontend/front_end.h"
+#include "game/hot_keys.h"
 #include "net/lan.h"
 #include "platform/virtual_keys.h"
 #include "race/car.h"
+#include "race/race_camera.h"
 #include "race/race_flow.h"
+#include "race/race_snapshot.h"
 
 namespace {
 

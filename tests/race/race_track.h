@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "core/data_files.h"
-#include "core/frame_loop.h"
-#include "core/main_window.h"
-#include "core/program_entry.h"
+#include "core/frame_timing.h"
+#include "core/input_state.h"
 #include "core/save_files.h"
 #include "net/lan.h"
 #include "race/car.h"
 #include "race/career.h"
+#include "race/city_traffic.h"
 #include "race/game_tables.h"
 #include "race/physics_world.h"
 #include "race/player_car.h"

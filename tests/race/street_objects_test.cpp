@@ -1,4 +1,3 @@
-#include "race/street_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +5,10 @@
 #include <limits>
 #include <vector>
 
+#include "core/object_placement.h"
 #include "race/physics_world.h"
 #include "race/race_track.h"
+#include "race/street_objects.h"
 #include "support/fixture_world.h"
 
 namespace {

@@ -1,11 +1,12 @@
-#include "race/wheel_step.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "core/frame_timing.h"
 #include "core/vector_math.h"
 #include "race/race_track.h"
+#include "race/wheel_step.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 // Shadows and underglow seen from straight above a white ground: a grey shadow texture halves
 // the ground where a shadow lies, a white underglow texture shows the glow colour at its pulse.
-#include "render/car_shadows.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -9,12 +8,12 @@
 #include <cmath>
 #include <vector>
 
-#include "core/frame_loop.h"
-#include "core/program_entry.h"
-#include "core/race_frame.h"
+#include "core/frame_timing.h"
 #include "core/textures.h"
 #include "race/car.h"
 #include "race/city_traffic.h"
+#include "race/race_snapshot.h"
+#include "render/car_shadows.h"
 #include "support/gl_fixture.h"
 #include "test_textures.h"
 

@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "core/gl_entry_points.h"
 #include "core/model_loaders.h"
-#include "core/race_frame.h"
 #include "core/sbm_model.h"
 #include "core/textures.h"
 #include "race/city_traffic.h"
 #include "race/game_tables.h"
+#include "race/race_snapshot.h"
 #include "render/city_car_drawing.h"
 #include "render/lighting.h"
 #include "render/renderer_startup.h"

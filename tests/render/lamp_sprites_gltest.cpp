@@ -1,6 +1,5 @@
 // Lamp glows of a racing car, a city car and a police car seen through a perspective camera,
 // with white glow textures over a black picture: a lamp's pixel shows its colour times its alpha.
-#include "render/lamp_sprites.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -11,11 +10,12 @@
 #include <cstring>
 
 #include "core/data_files.h"
-#include "core/race_frame.h"
 #include "core/textures.h"
 #include "race/car.h"
 #include "race/city_traffic.h"
 #include "race/game_tables.h"
+#include "race/race_snapshot.h"
+#include "render/lamp_sprites.h"
 #include "support/gl_fixture.h"
 #include "test_textures.h"
 

@@ -1,11 +1,13 @@
 // The light set and the material constants as each lighting program receives them.
-#include "render/lighting.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <gtest/gtest.h>
 
+#include "core/gl_entry_points.h"
+#include "core/shader_uniforms.h"
 #include "platform/platform.h"
+#include "render/lighting.h"
 #include "render/shader_programs.h"
 #include "support/gl_fixture.h"
 

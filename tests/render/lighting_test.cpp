@@ -1,12 +1,13 @@
 // The light set moved into a drawn object's coordinates, and the inverse it is moved with.
-#include "render/lighting.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "core/race_frame.h"
+#include "core/screen_words.h"
 #include "frontend/front_end.h"
+#include "race/race_snapshot.h"
+#include "render/lighting.h"
 
 namespace {
 

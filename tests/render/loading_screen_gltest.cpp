@@ -1,14 +1,14 @@
 // The intro's two stages: the splash at full brightness, fading out over its last second, and a
 // single blank frame on the stroke of 7 before the loading layout starts.
-#include "render/loading_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "core/frame_loop.h"
+#include "core/frame_timing.h"
+#include "core/hand_over.h"
 #include "core/textures.h"
-#include "core/worker_thread.h"
+#include "render/loading_screen.h"
 #include "support/gl_fixture.h"
 
 namespace {

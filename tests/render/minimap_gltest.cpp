@@ -1,6 +1,5 @@
 // The radar drawn over textures made here: a route map whose red and green hold its own s and t,
 // so each radar pixel tells which world point it shows, and one plain colour per marker.
-#include "render/minimap.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -11,10 +10,12 @@
 #include <vector>
 
 #include "core/data_files.h"
-#include "core/frame_loop.h"
-#include "core/race_frame.h"
+#include "core/frame_timing.h"
+#include "core/gl_entry_points.h"
 #include "core/textures.h"
 #include "race/car.h"
+#include "race/race_snapshot.h"
+#include "render/minimap.h"
 #include "render/renderer_startup.h"
 #include "support/gl_fixture.h"
 #include "test_textures.h"

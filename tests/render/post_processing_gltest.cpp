@@ -1,7 +1,6 @@
 // The post-processing passes on known images in the real post textures: the direction and size of
 // each blur, the motion blur at rest and at speed, the HDR bright pass with its flashes, and the
 // state a pass leaves behind.
-#include "render/post_processing.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -12,12 +11,16 @@
 #include <functional>
 #include <vector>
 
-#include "core/frame_loop.h"
+#include "core/frame_timing.h"
+#include "core/gl_entry_points.h"
 #include "core/save_files.h"
+#include "core/screen_words.h"
+#include "core/shader_uniforms.h"
 #include "platform/platform.h"
 #include "race/car.h"
 #include "race/physics_world.h"
 #include "race/race_flow.h"
+#include "render/post_processing.h"
 #include "render/renderer_startup.h"
 #include "support/gl_fixture.h"
 

@@ -1,5 +1,6 @@
 // What the post-processing passes upload: the blur spacing per mode and the HDR exposure, gamma
 // and crash-flash fade of a frame.
+#include "core/screen_words.h"
 #include "render/post_processing.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // The race HUD drawn over a plain scene image with the generated HUD textures and fonts: the
 // scene and bloom, the dials' needle and lamp, the texts and their fade, the countdown from the
 // race load to the release, and the result overlay up to the hand-over.
-#include "render/race_hud.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -11,10 +10,10 @@
 #include <vector>
 
 #include "core/data_files.h"
-#include "core/main_window.h"
-#include "core/program_entry.h"
-#include "core/race_frame.h"
+#include "core/gl_entry_points.h"
+#include "core/input_state.h"
 #include "core/save_files.h"
+#include "core/screen_words.h"
 #include "core/sound_bank.h"
 #include "core/text_output.h"
 #include "core/textures.h"
@@ -23,7 +22,9 @@
 #include "race/car.h"
 #include "race/career.h"
 #include "race/race_flow.h"
+#include "race/race_snapshot.h"
 #include "render/meter_gauge.h"
+#include "render/race_hud.h"
 #include "render/race_panels.h"
 #include "render/renderer_startup.h"
 #include "support/gl_fixture.h"

@@ -4,7 +4,6 @@
 // geometry exactly as the main pass drew it and the sky only where nothing was drawn; the far
 // wall fades into the sky; the cut distances of the road and detail layers hold; anti-aliasing
 // 0, 4 and 8 (clamped) draw the same picture inside the shapes.
-#include "render/race_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +16,25 @@
 #include <string>
 #include <vector>
 
+#include "core/gl_entry_points.h"
 #include "core/model_loaders.h"
-#include "core/program_entry.h"
-#include "core/race_frame.h"
 #include "core/save_files.h"
 #include "core/sbm_model.h"
+#include "core/screen_words.h"
 #include "core/textures.h"
-#include "core/world_loader.h"
+#include "core/world_models.h"
 #include "core/world_quadtree.h"
 #include "frontend/front_end.h"
+#include "game/world_loader.h"
 #include "race/car.h"
+#include "race/city_traffic.h"
 #include "race/game_tables.h"
 #include "race/race_camera.h"
+#include "race/race_snapshot.h"
+#include "render/race_scene.h"
 #include "render/renderer_startup.h"
 #include "render/viewport.h"
+#include "render/visible_cells.h"
 #include "support/gl_fixture.h"
 
 namespace {

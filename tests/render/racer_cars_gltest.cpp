@@ -1,7 +1,6 @@
 // The racing cars on the software renderer, over the generated car models: each car's body and
 // wheels land where its draw matrix projects them, a wheel hangs by its drop, the glass is the
 // near pass's alone and only partly opaque, and a brake disc glows by its car's brake light.
-#include "render/racer_cars.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +12,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/gl_entry_points.h"
 #include "core/model_loaders.h"
-#include "core/race_frame.h"
 #include "core/save_files.h"
 #include "core/sbm_model.h"
 #include "core/textures.h"
 #include "race/car.h"
 #include "race/game_tables.h"
+#include "game/world_loader.h"
+#include "race/race_snapshot.h"
 #include "render/garage_scene.h"
 #include "render/lighting.h"
+#include "render/racer_cars.h"
 #include "render/renderer_startup.h"
 #include "render/shader_programs.h"
 #include "support/gl_fixture.h"
@@ -123,7 +125,6 @@ TEST_F(RacerCarsGl, MainPassDrawsEachCarWhereItsMatrixPutsIt) {
   }
   EXPECT_EQ(AlphaAt({-6.0f, 0.7f, 0.0f}), 0.0f) << "between cars 0 and 1";
   EXPECT_EQ(AlphaAt({3.0f, 0.7f, 0.0f}), 0.0f) << "where car 2 stood before it was lifted";
-
 
   // The state the pass leaves: no program, units 2 and 1 off, unit 0 on and active.
   GLint program = -1;

@@ -1,5 +1,4 @@
 // The sky box, the reflection map and the street-light glows, drawn into the real render targets.
-#include "render/reflection_map.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -12,17 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "core/gl_entry_points.h"
 #include "core/model_drawing.h"
-#include "core/race_frame.h"
 #include "core/save_files.h"
 #include "core/sbm_model.h"
 #include "core/textures.h"
-#include "core/world_loader.h"
+#include "core/world_models.h"
 #include "core/world_quadtree.h"
+#include "race/race_snapshot.h"
 #include "render/post_processing.h"
+#include "render/reflection_map.h"
 #include "render/renderer_startup.h"
 #include "render/shader_programs.h"
 #include "render/street_light_glows.h"
+#include "render/visible_cells.h"
 #include "support/gl_fixture.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // The real renderer start-up on the software renderer: every target at its size and format,
 // every attachment set complete, anti-aliasing clamped, and the decisions taken from the
 // extension string.
-#include "render/renderer_startup.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "core/gl_entry_points.h"
 #include "core/model_loaders.h"
 #include "core/save_files.h"
+#include "core/screen_words.h"
 #include "core/textures.h"
 #include "frontend/front_end.h"
 #include "platform/platform.h"
-#include "support/gl_fixture.h"
 #include "render/particles.h"
+#include "render/renderer_startup.h"
 #include "render/shader_programs.h"
+#include "support/gl_fixture.h"
 
 namespace {
 

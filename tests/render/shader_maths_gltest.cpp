@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/gl_entry_points.h"
 #include "core/save_files.h"
+#include "core/shader_uniforms.h"
 #include "render/renderer_startup.h"
 #include "render/shader_programs.h"
 #include "support/gl_fixture.h"

@@ -1,6 +1,5 @@
 // The shipped programs against what the drawing code uploads: every uniform it sets exists with
 // the type of its upload, and the failure paths of the program set-up.
-#include "render/shader_programs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/gl_entry_points.h"
+#include "core/shader_uniforms.h"
 #include "platform/platform.h"
+#include "render/shader_programs.h"
 #include "support/gl_fixture.h"
 
 #include <unistd.h>

@@ -1,6 +1,5 @@
 // Skid marks on a black ground seen from above, and tyre-smoke puffs seen from the side, both
 // with white textures: a pixel's brightness is the alpha it was drawn with.
-#include "render/skid_marks.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -9,10 +8,11 @@
 #include <cmath>
 #include <vector>
 
-#include "core/race_frame.h"
 #include "core/textures.h"
 #include "race/car.h"
+#include "race/race_snapshot.h"
 #include "race/wheel_step.h"
+#include "render/skid_marks.h"
 #include "support/gl_fixture.h"
 #include "test_textures.h"
 

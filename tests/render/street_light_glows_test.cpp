@@ -1,5 +1,4 @@
 // The choice of the nearest street lights as the lighting's lights 1 to 4.
-#include "render/street_light_glows.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +6,10 @@
 #include <vector>
 
 #include "core/model_drawing.h"
-#include "core/race_frame.h"
+#include "race/race_snapshot.h"
 #include "render/facing_quads.h"
 #include "render/lighting.h"
+#include "render/street_light_glows.h"
 
 namespace {
 

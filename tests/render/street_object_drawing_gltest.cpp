@@ -1,6 +1,5 @@
 // The street objects in the race scene: sleeping ones where they stand when a visible cell lists
 // them and a car is near, awake ones at their bodies' poses wherever they are.
-#include "render/street_object_drawing.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -12,14 +11,17 @@
 #include <memory>
 #include <vector>
 
+#include "core/gl_entry_points.h"
 #include "core/model_loaders.h"
-#include "core/race_frame.h"
 #include "core/sbm_model.h"
+#include "core/shader_uniforms.h"
 #include "core/textures.h"
 #include "platform/platform.h"
+#include "race/race_snapshot.h"
 #include "render/lighting.h"
 #include "render/renderer_startup.h"
 #include "render/shader_programs.h"
+#include "render/street_object_drawing.h"
 #include "support/gl_fixture.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // The culling cameras' clip planes, from the race camera and the player's car of the step.
-#include "render/view_frustum.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "core/race_step.h"
 #include "core/save_files.h"
 #include "race/car.h"
 #include "race/race_camera.h"
+#include "race/race_snapshot.h"
+#include "render/view_frustum.h"
 
 namespace {
 

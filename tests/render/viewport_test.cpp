@@ -1,12 +1,13 @@
 // The perspective the viewport loads for the menus, the running race and the finish.
-#include "render/viewport.h"
 
 #include <gtest/gtest.h>
 
+#include "core/screen_words.h"
 #include "frontend/front_end.h"
 #include "race/car.h"
 #include "race/race_flow.h"
 #include "render/garage_camera.h"
+#include "render/viewport.h"
 
 namespace {
 

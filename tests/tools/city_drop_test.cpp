@@ -5,10 +5,9 @@
 #include <cmath>
 
 #include "core/data_files.h"
-#include "core/program_entry.h"
 #include "core/save_files.h"
 #include "core/sbm_model.h"
-#include "core/world_loader.h"
+#include "core/world_models.h"
 #include "net/lan.h"
 #include "race/car.h"
 #include "race/city_traffic.h"

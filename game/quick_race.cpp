@@ -1,0 +1,132 @@
+#include "game/quick_race.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/hand_over.h"
+#include "core/screen_words.h"
+#include "frontend/front_end.h"
+#include "frontend/race_handover.h"
+#include "platform/platform.h"
+#include "race/career.h"
+#include "render/route_map.h"
+
+namespace {
+
+enum class QuickRacePhase { None, Requested, Loading, Racing };
+
+QuickRaceRequest g_request;
+QuickRacePhase g_phase = QuickRacePhase::None;
+std::uint64_t g_lastFrameNs = 0;
+std::vector<double> g_frameMs;
+std::string g_timesPath;  // where every race frame's time goes at the end, when asked
+
+// A whole number in [low, high], or 0 (with a line on stderr) for anything else.
+std::int32_t ParseBounded(const char* name, const char* text, long low, long high) {
+  if (!text || !*text) return 0;
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || value < low || value > high) {
+    std::fprintf(stderr, "%s: \"%s\" is not a number from %ld to %ld; ignored.\n", name, text, low, high);
+    return 0;
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+void RequestRace() {
+  const std::int32_t track = g_request.track;
+  g_career.gameMode = static_cast<std::int32_t>(GameMode::QuickRace);
+  g_career.quickRaceTrack = track;
+  const std::int32_t type = g_career.raceTypeBySlot[track - 1];  // the table is indexed by track - 1
+  // Quick races are never Chase races; the career's table is trusted only for the other types.
+  g_career.raceType = type >= 0 && type < static_cast<std::int32_t>(RaceType::Chase)
+                          ? type
+                          : static_cast<std::int32_t>(RaceType::Circle);
+  g_loadStage = LoadStage::RaceRequested;
+  g_requestedScreen = ScreenId::LoadingRace;
+  g_shownScreen = ScreenId::LoadingRace;
+}
+
+void WriteFrameTimes() {
+  if (g_timesPath.empty()) return;
+  std::FILE* file = std::fopen(g_timesPath.c_str(), "w");
+  if (!file) {
+    std::fprintf(stderr, "MARROWGATE_QUICK_RACE_TIMES: cannot write %s\n", g_timesPath.c_str());
+    return;
+  }
+  for (double ms : g_frameMs) std::fprintf(file, "%.3f\n", ms);
+  std::fclose(file);
+}
+
+void TimeRaceFrame() {
+  const std::uint64_t now = PlatformNanoseconds();
+  if (g_lastFrameNs != 0) g_frameMs.push_back(static_cast<double>(now - g_lastFrameNs) / 1e6);
+  g_lastFrameNs = now;
+  if (g_request.frameLimit > 0 && static_cast<std::int32_t>(g_frameMs.size()) >= g_request.frameLimit) {
+    const FrameTimeFigures figures = SummariseFrameTimes(g_frameMs);
+    std::fprintf(stderr, "Race frames: %zu, median %.2f ms, 95th percentile %.2f ms\n", g_frameMs.size(),
+                 figures.medianMs, figures.p95Ms);
+    WriteFrameTimes();
+    g_quitRequested = 1;
+    g_request.frameLimit = 0;
+  }
+}
+
+}  // namespace
+
+QuickRaceRequest ParseQuickRaceRequest(const char* track, const char* frames) {
+  QuickRaceRequest request;
+  request.track = ParseBounded("MARROWGATE_QUICK_RACE", track, 1, kQuickRaceTrackCount);
+  if (request.track != 0) request.frameLimit = ParseBounded("MARROWGATE_QUICK_RACE_FRAMES", frames, 1, 1000000);
+  return request;
+}
+
+void ReadQuickRaceRequest() {
+  g_request = ParseQuickRaceRequest(std::getenv("MARROWGATE_QUICK_RACE"), std::getenv("MARROWGATE_QUICK_RACE_FRAMES"));
+  g_phase = g_request.track != 0 ? QuickRacePhase::Requested : QuickRacePhase::None;
+  g_frameMs.clear();
+  const char* times = std::getenv("MARROWGATE_QUICK_RACE_TIMES");
+  g_timesPath = times ? times : "";
+  if (g_request.frameLimit > 0) g_frameMs.reserve(static_cast<std::size_t>(g_request.frameLimit));
+}
+
+void ServeQuickRaceRequest() {
+  switch (g_phase) {
+    case QuickRacePhase::None: return;
+    case QuickRacePhase::Requested:
+      if (g_introLoading.Load()) return;
+      RequestRace();
+      g_phase = QuickRacePhase::Loading;
+      return;
+    case QuickRacePhase::Loading:
+      // The loading screen starts the race once the worker has loaded it, as for a race chosen in
+      // the menus; whichever of the two sees the answer first starts it.
+      if (g_shownScreen.Load() != ScreenId::Race) {
+        if (!RaceLoadReady()) return;
+        RenderRouteMap();
+        StartLoadedRace();
+      }
+      g_phase = QuickRacePhase::Racing;
+      return;
+    case QuickRacePhase::Racing:
+      if (g_shownScreen.Load() == ScreenId::Race) TimeRaceFrame();
+      return;
+  }
+}
+
+FrameTimeFigures SummariseFrameTimes(std::vector<double> milliseconds) {
+  FrameTimeFigures figures;
+  if (milliseconds.empty()) return figures;
+  std::sort(milliseconds.begin(), milliseconds.end());
+  const std::size_t n = milliseconds.size();
+  figures.medianMs = n % 2 == 1 ? milliseconds[n / 2] : 0.5 * (milliseconds[n / 2 - 1] + milliseconds[n / 2]);
+  // Nearest rank: the smallest value with at least 95 % of the values at or below it.
+  const auto rank = static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(n)));
+  figures.p95Ms = milliseconds[std::max<std::size_t>(rank, 1) - 1];
+  return figures;
+}

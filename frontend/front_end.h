@@ -10,7 +10,7 @@
 
 extern std::uint8_t g_quitRequested;         // the user confirmed "Quit the game?"
 extern std::uint8_t g_awaitingKeyBinding;    // the Controls screen waits for a key
-extern std::int32_t g_optionRow;             // the selected row of the Controls screen
+extern std::int32_t g_optionRow;             // the selected row of an option screen
 extern std::int32_t g_menuKeyBindings[5];    // the bindings as the Controls screen shows them
 extern std::int32_t g_menuMouseX;            // mouse in the menus' 800 x 600 space
 extern std::int32_t g_menuMouseY;

@@ -16,6 +16,10 @@ void LoadingRaceScreen();
 void RaceOverScreen();
 void PauseScreen();
 void RestartOrExitScreen();
+// Options.
+void GraphicsOptionsScreen();
+void SoundOptionsScreen();
+void ControlsScreen();
 // Screens that so far show only their buttons, so that every way through the menus works.
 void PoliceChaseScreen();
 void NameEntryScreen();
@@ -23,6 +27,3 @@ void CareerHubScreen();
 void BriefingScreen();
 void ResultsScreen();
 void CarMarketScreen();
-void GraphicsOptionsScreen();
-void SoundOptionsScreen();
-void ControlsScreen();

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/hand_over.h"
@@ -51,7 +52,10 @@ void OnActivate(const WindowMessage& m) {
       if (g_settings.musicOn) g_sndMusic.Play();
       if (g_settings.soundOn && g_requestedScreen.Load() == ScreenId::Race) g_sndAmbient.Play();
     }
-    PlatformEnterGameMode(g_settings.width, g_settings.height);
+    // The mode in use: a resolution stepped on the Graphics screen waits for the next start, and
+    // the picture keeps the size it was made with until then.
+    const Resolution& inUse = kResolutions[std::clamp(g_settings.resolutionIndex, 0, kResolutionCount - 1)];
+    PlatformEnterGameMode(inUse.width, inUse.height);
   } else {
     g_windowActive = 0;
     if (g_settings.musicOn) g_sndMusic.Pause();
@@ -106,8 +110,8 @@ void MainWindowProc(const WindowMessage& m) {
     case WindowMessageKind::Activate: OnActivate(m); break;
     case WindowMessageKind::SysCommand: break;  // screen saver and monitor power: swallowed
     case WindowMessageKind::Close: PlatformPostQuitMessage(0); break;
-    case WindowMessageKind::KeyDown: g_keys[m.key & 0xFFu] = 1; break;
-    case WindowMessageKind::KeyUp: g_keys[m.key & 0xFFu] = 0; break;
+    case WindowMessageKind::KeyDown: PressKey(static_cast<int>(m.key & 0xFFu)); break;
+    case WindowMessageKind::KeyUp: ReleaseKey(static_cast<int>(m.key & 0xFFu)); break;
     case WindowMessageKind::Char:
       g_charArrived = 1;
       g_charCode = static_cast<std::uint16_t>(m.key & 0xFFFFu);

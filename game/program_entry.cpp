@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/data_files.h"
+#include "core/input_state.h"
 #include "core/save_files.h"
 #include "core/sound_bank.h"
 #include "frontend/front_end.h"
@@ -52,6 +53,7 @@ int RunMessageLoop() {
     if (g_quitRequested) return 0;
     PlatformSwapBuffers();
     ProcessHotKeys();
+    EndKeyPoll();
   }
 }
 

@@ -359,6 +359,12 @@ Canvas WindowFrame() {
     }
   const Mask plate = PolygonMask(w, h, {{w * 0.5f - 120, 4}, {w * 0.5f + 120, 4}, {w * 0.5f + 104, 18}, {w * 0.5f - 104, 18}});
   FillLinear(c, plate, Hex(0xd8e0ee), Hex(0x56627c), 0, 4, 0, 18);
+  // The light tab that the screens in this window print their black title on, at (552, 453) of
+  // the menu layout when the window stands at its place.
+  const Mask tab = BoxMask(w, h, 494, 103, 96, 17, 7);
+  Fill(c, Outline(tab, 2.0f), Hex(0x06101c));
+  FillLinear(c, tab, Hex(0xeef2fa), Hex(0x98a4bc), 0, 86, 0, 120);
+  Neon(c, Intersect(Outline(tab, 1.2f), BoxMask(w, h, 494, 121, 96, 2, 0)), kCyan, 2.0f);
   return Stored(c, 512, 512);
 }
 

@@ -248,9 +248,8 @@ bool OptionArrowInput(float x, float y, int id, bool right) {
   }
 
   const float t = g_timeScale;
-  float& lift = g_widgetLift[id];
-  lift = hovered ? std::min(lift + 0.015f * t, 1.12f) : lift - 0.007f * t;
-  lift = std::clamp(lift, 1.0f, 1.12f);
+  float& lift = g_widgetLift[id];  // 0 before the arrow was first drawn
+  lift = std::clamp(std::max(lift, 1.0f) + (hovered ? 0.015f : -0.007f) * t, 1.0f, 1.12f);
   return changed;
 }
 

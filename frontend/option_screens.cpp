@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-
 bool Russian() { return g_language == static_cast<std::int32_t>(Language::Russian); }
 
 // English and Windows-1251 Russian.
@@ -132,13 +130,6 @@ const char* OptionRowValue(ScreenId screen, int row) {
 
 namespace {
 
-// How far the buttons of these screens stand below their place: 20 above before they show, one
-// dip on arrival, and 300 below (out of view) when the screen is left.
-float ButtonOffset() {
-  if (g_shownScreen.Load() != g_requestedScreen.Load()) return 300.0f - 300.0f * std::sin(kPi / 2.0f * g_screenFade);
-  return ButtonDrop();
-}
-
 void DrawRestartNotice(float a) {
   const float pulse = (1.0f + std::sin(6.5f * g_clock)) * a;
   PrintText(420.0f + 350.0f * (1.0f - a), 50, 1, pulse, 2, 0.75f, true, 1, "%s", Say(kRestartNotice));
@@ -171,7 +162,8 @@ void DrawRows(ScreenId screen, float a) {
   glDisable(GL_BLEND);
 }
 
-// The window of an option screen with everything in it.
+// The window of an option screen with everything in it; the buttons were drawn before it and show
+// through the window's tray.
 void OptionPanel(ScreenId screen, const char* title) {
   const float a = g_fadeFirstHalf;
   PushPanelTransform(400, 300);
@@ -196,26 +188,24 @@ void OptionPanel(ScreenId screen, const char* title) {
 
 // [SECTION] screens
 
-// The buttons stand inside the window, so they are drawn over it, after the panel.
-
 void GraphicsOptionsScreen() {
   glColor4f(1, 1, 1, 1);
-  OptionPanel(ScreenId::GraphicsOptions, "Graphics");
-  const float y = 140.0f - ButtonOffset();
+  const float y = 140.0f - PanelButtonDrop();
   MenuButton(185, y, 0, "Back", MenuKey::Esc, 0);
   MenuButton(560, y, 0, "Accept", MenuKey::Enter, 1);
+  OptionPanel(ScreenId::GraphicsOptions, "Graphics");
 }
 
 void SoundOptionsScreen() {
   glColor4f(1, 1, 1, 1);
+  MenuButton(185, 140.0f - PanelButtonDrop(), 0, "Back", MenuKey::Esc, 0);
   OptionPanel(ScreenId::SoundOptions, "Sound");
-  MenuButton(185, 140.0f - ButtonOffset(), 0, "Back", MenuKey::Esc, 0);
 }
 
 void ControlsScreen() {
   glColor4f(1, 1, 1, 1);
-  OptionPanel(ScreenId::Controls, "Controls");
-  const float y = 140.0f - ButtonOffset();
+  const float y = 140.0f - PanelButtonDrop();
   MenuButton(185, y, 0, "Back", MenuKey::Esc, 0);
   MenuButton(560, y, 0, "Change", MenuKey::Enter, 1);
+  OptionPanel(ScreenId::Controls, "Controls");
 }

@@ -9,6 +9,7 @@
 #include "core/screen_words.h"
 #include "core/textures.h"
 #include "frontend/front_end.h"
+#include "frontend/menu_button.h"
 #include "frontend/shine_sweep.h"
 
 namespace {
@@ -23,6 +24,11 @@ PanelPose PanelEntrance() {
     return {drop, scale};
   }
   return {200.0f * std::sin(kPi / 2.0f * f) - 200.0f, 2.0f - f};
+}
+
+float PanelButtonDrop() {
+  if (g_shownScreen.Load() != g_requestedScreen.Load()) return 300.0f - 300.0f * std::sin(kPi / 2.0f * g_screenFade);
+  return ButtonDrop();
 }
 
 void PushPanelTransform(float cx, float cy) {

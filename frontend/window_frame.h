@@ -10,6 +10,9 @@ struct PanelPose {
   float scale;
 };
 PanelPose PanelEntrance();
+// How far the buttons under a window panel stand below their place: as ButtonDrop while the
+// screen arrives, sinking by up to 300 (out of the screen) while it is left.
+float PanelButtonDrop();
 // Pushes the modelview and moves it by the panel pose about the centre (cx, cy), with the layout
 // origin kept: content drawn at layout positions afterwards follows the panel.
 void PushPanelTransform(float cx, float cy);

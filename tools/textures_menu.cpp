@@ -336,11 +336,21 @@ Canvas WindowPanel() {
   const int w = 683, h = 512;
   Canvas c = Clear(w, h);
   const Mask body = BoxMask(w, h, w * 0.5f, 256, 326, 244, 22);
-  Glass(c, body, 12, 500, 0.84f);
-  Fill(c, Intersect(body, FieldMask(w, h, [](float x, float y) {
+  // The screens in the window draw their buttons first, under the panel, across rows 398 to 456
+  // (below the lowest option row): the glass there is a thin tray that lets them show through.
+  const Mask tray = Intersect(body, BoxMask(w, h, w * 0.5f, 427, 340, 29, 0, 4.0f));
+  const Mask pane = Subtract(body, tray);
+  Glass(c, pane, 12, 500, 0.84f);
+  Glass(c, tray, 12, 500, 0.12f);
+  Fill(c, Intersect(pane, FieldMask(w, h, [](float x, float y) {
          return 0.04f * (std::fmod(x, 24.0f) < 1.0f || std::fmod(y, 24.0f) < 1.0f ? 1.0f : 0.0f);
        })),
        kCyan);
+  for (const float edge : {398.0f, 456.0f})
+    Fill(c, Intersect(body, BoxMask(w, h, w * 0.5f, edge, 300, 0.6f, 0)), WithAlpha(kCyan, 0.35f));
+  // The light tab for the black titles of the windows, centred where they print (552, 453).
+  const Mask tab = PolygonMask(w, h, {{400, 86}, {598, 86}, {586, 120}, {388, 120}});
+  FillLinear(c, tab, Hex(0xe8eef8), Hex(0x9fb0cc), 0, 86, 0, 120);
   Fill(c, Intersect(body, BoxMask(w, h, w * 0.5f, 40, 326, 28, 0)), WithAlpha(kIndigo, 0.5f));
   return Stored(c, 512, 512);
 }
@@ -359,12 +369,6 @@ Canvas WindowFrame() {
     }
   const Mask plate = PolygonMask(w, h, {{w * 0.5f - 120, 4}, {w * 0.5f + 120, 4}, {w * 0.5f + 104, 18}, {w * 0.5f - 104, 18}});
   FillLinear(c, plate, Hex(0xd8e0ee), Hex(0x56627c), 0, 4, 0, 18);
-  // The light tab that the screens in this window print their black title on, at (552, 453) of
-  // the menu layout when the window stands at its place.
-  const Mask tab = BoxMask(w, h, 494, 103, 96, 17, 7);
-  Fill(c, Outline(tab, 2.0f), Hex(0x06101c));
-  FillLinear(c, tab, Hex(0xeef2fa), Hex(0x98a4bc), 0, 86, 0, 120);
-  Neon(c, Intersect(Outline(tab, 1.2f), BoxMask(w, h, 494, 121, 96, 2, 0)), kCyan, 2.0f);
   return Stored(c, 512, 512);
 }
 

@@ -174,6 +174,8 @@ std::vector<MenuLoadCase> MenuLoadCases() {
   oneBad("key code 300", 16, 300, [](Settings& s) { s.keyBindings[2] = 0x26; });
   oneBad("Escape is not a driving key", 14, 0x1B, [](Settings& s) { s.keyBindings[0] = 0x25; });
   oneBad("negative key code", 18, -65, [](Settings& s) { s.keyBindings[4] = 0x20; });
+  oneBad("a letter plus 256 is no letter", 15, 0x141, [](Settings& s) { s.keyBindings[1] = 0x27; });
+  oneBad("the lowest key code", 17, INT32_MIN, [](Settings& s) { s.keyBindings[3] = 0x28; });
   oneBad("a byte option of 5 reads as on", 4, 5, [](Settings& s) { s.soundOn = 1; });
   oneBad("texture compression -2 reads as on", 11, -2, [](Settings& s) { s.textureCompression = 1; });
   oneBad("anisotropy 0 reads as 1", 12, 0, [](Settings&) {});

@@ -89,11 +89,19 @@ TEST_F(OptionScreensTest, GraphicsWithTheRestartNotice) {
   g_restartNeeded = 1;
   Frames(ScreenId::GraphicsOptions, 3);
   SaveBackBuffer();
+  EXPECT_EQ(OptionRowValue(ScreenId::GraphicsOptions, 0), std::string("1920x1200"));
   EXPECT_GT(At(400, 297)[2], 0.5f) << "the highlight bar behind row 3";
   EXPECT_LT(Brightness(At(400, 417)), 0.3f) << "no bar behind row 0";
   EXPECT_TRUE(Amber(At(80, 50))) << "the notice's icon";
   EXPECT_GT(Brightness(At(510, 453)), 0.6f) << "the title tab";
   EXPECT_EQ(gl_test::TakeErrors(), std::vector<std::string>{});
+}
+
+TEST_F(OptionScreensTest, TheLastGraphicsRowSelected) {
+  Frames(ScreenId::GraphicsOptions, 6);
+  SaveBackBuffer();
+  EXPECT_GT(At(400, 177)[2], 0.5f) << "the highlight bar behind row 6";
+  EXPECT_LT(Brightness(At(400, 297)), 0.3f) << "no bar behind row 3";
 }
 
 TEST_F(OptionScreensTest, SoundWithoutTheNotice) {

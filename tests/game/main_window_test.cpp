@@ -23,6 +23,9 @@ TEST(MainWindowProc, KeysAreLevelTriggered) {
   MainWindowProc(Message(WindowMessageKind::KeyDown, VkLetter('W')));
   MainWindowProc(Message(WindowMessageKind::KeyDown, VkLetter('W')));  // auto-repeat
   EXPECT_EQ(g_keys[VkLetter('W')], 1);
+  // Once the polls have seen it held, the release acts at once (a quick tap is kept longer).
+  EndKeyPoll();
+  EndKeyPoll();
   MainWindowProc(Message(WindowMessageKind::KeyUp, VkLetter('W')));
   EXPECT_EQ(g_keys[VkLetter('W')], 0);
 }

@@ -1,0 +1,117 @@
+# A player's walk through the options with quick taps of the keys: on Graphics the resolution
+# steps to the one mode the test display offers (1920 x 1200), Accept asks for a restart and City
+# traffic goes up to Max; a look at Sound with the restart notice; on Controls the Nitro key is
+# rebound to N. After the exit menu.inf holds the three values, and the next start opens its
+# window at the new resolution. Screenshots go to the build tree's test-output/e2e/options/.
+source "$(dirname "$0")/lib.sh"
+
+SHOTS=$(dirname "$GAME")/test-output/e2e/options
+mkdir -p "$SHOTS"
+rm -f "$SHOTS"/*.png
+
+# The mean brightness 0..255 of the 24 x 24 box whose top left corner is ($1, $2).
+box() { convert "$WORK/probe.png" -crop "24x24+$1+$2" -format '%[fx:int(255*mean)]' info:; }
+# True for the yellow of the notice's icon (the frame's pink corner beside it has little green).
+amber() {
+  local rgb
+  rgb=$(convert "$WORK/probe.png" -crop "1x1+$1+$2" -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:)
+  set -- $rgb
+  [ "$1" -gt 200 ] && [ "$2" -gt 140 ] && [ "$3" -lt 160 ]
+}
+
+# Landmarks of the option window: its light title tab on both sides of the title, and the right
+# arrows of rows 1 and 6 (Graphics has both, Sound only the first, Controls none).
+option_window() { snap && light 600 188 && light 810 188; }
+graphics() { option_window && [ "$(box 750 529)" -gt 50 ]; }
+sound() { option_window && [ "$(box 750 273)" -gt 50 ] && [ "$(box 750 529)" -lt 40 ]; }
+controls() { option_window && [ "$(box 750 273)" -lt 40 ] && [ "$(box 750 529)" -lt 40 ]; }
+options_carousel() { carousel && ! light 600 188; }
+
+# The 32-bit value number $1 (1..23) of menu.inf.
+menu_value() { od -An -t d4 -j $((4 * ($1 - 1))) -N 4 "$USER_FOLDER/menu.inf" | tr -d ' '; }
+
+start_game
+window=$(wait_for_window)
+wait_until carousel 60 "main menu"
+sleep 1
+
+# Options, then its first item, Graphics.
+tap 1
+wait_until options_carousel 10 "options"
+sleep 1
+tap Return
+wait_until graphics 15 "graphics screen"
+sleep 1
+shot 1_graphics
+
+tap Right     # Display Resolution: the next mode the display offers
+tap Return    # Accept: the new resolution waits for the next start
+tap Down
+tap Down
+tap Down
+tap Right     # City traffic: Normal to Max
+sleep 0.5
+snap
+amber 102 704 || { shot failed_restart_notice; fail "no restart notice on Graphics"; }
+shot 2_graphics_changed
+
+tap Escape
+wait_until options_carousel 10 "options after graphics"
+sleep 1
+tap Right
+sleep 1
+tap Return
+wait_until sound 15 "sound screen"
+sleep 1
+snap
+amber 102 704 || { shot failed_restart_notice_on_sound; fail "no restart notice on Sound"; }
+shot 3_sound
+
+tap Escape
+wait_until options_carousel 10 "options after sound"
+sleep 1
+tap Right
+sleep 1
+tap Return
+wait_until controls 15 "controls screen"
+sleep 1
+for _ in 1 2 3 4; do tap Down; done   # Nitro
+tap Return                            # Change: the row reads "Press"
+sleep 0.5
+shot 4_controls_press
+tap n
+sleep 0.5
+shot 5_controls_bound
+
+tap Escape
+wait_until options_carousel 10 "options after controls"
+sleep 1
+tap Escape
+wait_until carousel 10 "main menu again"
+sleep 1
+tap Escape
+wait_until dialog 10 "quit question"
+sleep 1
+tap Return
+wait_for_exit 20
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE; stderr: $(cat "$WORK/stderr")"
+
+[ "$(menu_value 1)" = 9 ] || fail "resolution index $(menu_value 1), not 9 (1920x1200)"
+[ "$(menu_value 8)" = 2 ] || fail "city traffic $(menu_value 8), not 2"
+[ "$(menu_value 18)" = $((0x4E)) ] || fail "nitro key $(menu_value 18), not N (78)"
+for v in 14:37 15:39 16:38 17:40 13:0; do
+  [ "$(menu_value "${v%:*}")" = "${v#*:}" ] || fail "value ${v%:*} is $(menu_value "${v%:*}"), not ${v#*:}"
+done
+
+# The next start opens at the new resolution and keeps the file as it is.
+cp "$USER_FOLDER/menu.inf" "$WORK/menu.expected"
+start_game
+window=$(wait_for_window)
+geometry=$(xdotool getwindowgeometry "$window")
+echo "$geometry" | grep -q "Geometry: 1920x1200" || fail "the next start is not at 1920x1200: $geometry"
+sleep 1
+send_keys "$window" alt+F4
+wait_for_exit 20
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE on the second start; stderr: $(cat "$WORK/stderr")"
+cmp -s "$USER_FOLDER/menu.inf" "$WORK/menu.expected" || fail "the second start changed menu.inf"
+echo "ok"

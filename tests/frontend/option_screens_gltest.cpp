@@ -1,75 +1,37 @@
 // The Graphics, Sound and Controls screens on a real context with the generated textures: the
 // panel, the highlight bar on the selected row, the arrows, the labels and values and the restart
 // notice where they are laid out (screenshots in test-output/).
-#include <GL/gl.h>
-#include <gtest/gtest.h>
-
 #include <array>
+#include <string>
 
-#include "core/frame_timing.h"
-#include "core/hand_over.h"
-#include "core/input_state.h"
-#include "core/save_files.h"
-#include "core/screen_words.h"
-#include "core/textures.h"
-#include "frontend/front_end.h"
+#include "frontend/front_end_gl_fixture.h"
 #include "frontend/option_screens.h"
-#include "race/career.h"
-#include "race/game_tables.h"
-#include "render/renderer_startup.h"
-#include "support/gl_fixture.h"
 
 namespace {
 
-class OptionScreensTest : public GlTest {
+class OptionScreensTest : public FrontEndFrameTest {
  protected:
-  OptionScreensTest() : GlTest(1024, 768) {}
   void SetUp() override {
-    GlTest::SetUp();
-    saved_ = g_settings;
-    g_settings = Settings{};
-    g_settings.soundOn = 0;
-    g_settings.musicOn = 0;
-    ASSERT_TRUE(InitRenderer());
-    LoadTgaTextures();
-    ASSERT_EQ(LoadBmpTextures(), 1);
-    g_career = NewCareerRecord();
-    InitGameTables();
-    SelectCatalogueCar(0);
-    g_loadStage = LoadStage::Ready;
-    g_timeScale = 1.0f;
-    g_clock = 0.3f;
+    FrontEndFrameTest::SetUp();
+    g_settings.pendingAntiAliasing = 0;
     g_cursorPos = {1010, 20};  // over no row
     g_mouseMoved = 0;
     ReleaseAllKeys();
-    g_mouseLeftDown = 0;
-    g_inputLatch = 0;
-    g_firstMenuFrame = 0;
     g_restartNeeded = 0;
     g_awaitingKeyBinding = 0;
-    gl_test::TakeErrors();
+    g_shownResolutionIndex = 0;
   }
   void TearDown() override {
-    DeleteTgaTextures();
-    DeleteRenderTargetTextures();
-    DeleteFramebuffers();
-    g_settings = saved_;
     g_restartNeeded = 0;
     g_awaitingKeyBinding = 0;
-    GlTest::TearDown();
+    FrontEndFrameTest::TearDown();
   }
 
   // A few frames of the screen settled at `fade`, with row `row` selected.
   static void Frames(ScreenId screen, int row, float fade = 1.0f) {
     for (int i = 0; i < 3; ++i) {
-      g_requestedScreen = screen;
-      g_shownScreen = screen;
-      g_screenFade = fade - 0.015f;
       g_optionRow = row;
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      glLoadIdentity();
-      FrontEndFrame();
-      glEnable(GL_DEPTH_TEST);
+      Frame(screen, fade);
     }
   }
   // A pixel at a point of the 800 x 600 layout.
@@ -78,8 +40,6 @@ class OptionScreensTest : public GlTest {
   }
   static float Brightness(const std::array<float, 4>& p) { return (p[0] + p[1] + p[2]) / 3.0f; }
   static bool Amber(const std::array<float, 4>& p) { return p[0] > 0.7f && p[1] > 0.4f && p[2] < p[0] - 0.3f; }
-
-  Settings saved_;
 };
 
 TEST_F(OptionScreensTest, GraphicsWithTheRestartNotice) {
@@ -127,9 +87,7 @@ TEST_F(OptionScreensTest, ArrivingAndLeaving) {
   g_requestedScreen = ScreenId::Options;
   g_shownScreen = ScreenId::GraphicsOptions;
   g_screenFade = 0.6f;
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  FrontEndFrame();
-  glEnable(GL_DEPTH_TEST);
+  DrawOne();
   SaveBackBuffer("leaving");
   EXPECT_EQ(gl_test::TakeErrors(), std::vector<std::string>{});
 }

@@ -21,6 +21,7 @@
 #include "frontend/shine_sweep.h"
 #include "platform/virtual_keys.h"
 #include "race/city_traffic.h"
+#include "render/flat_quads.h"
 #include "render/garage_camera.h"
 
 // [SECTION] state
@@ -170,16 +171,7 @@ void DrawHighlightBar() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(c, c, c, g_fadeFirstHalf);
   glBindTexture(GL_TEXTURE_2D, g_tgaTextures[35].name);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(-256, -16);
-  glTexCoord2f(1, 0);
-  glVertex2f(256, -16);
-  glTexCoord2f(1, 1);
-  glVertex2f(256, 16);
-  glTexCoord2f(0, 1);
-  glVertex2f(-256, 16);
-  glEnd();
+  DrawTexturedRect(-256, -16, 256, 16, 0, 0, 1, 1);
   glDisable(GL_BLEND);
   glColor4f(1, 1, 1, 1);
   glPopMatrix();

@@ -19,6 +19,7 @@
 #include "frontend/menu_button.h"
 #include "frontend/screens.h"
 #include "frontend/window_frame.h"
+#include "render/flat_quads.h"
 #include "render/loading_spinner.h"
 
 // [SECTION] texts
@@ -137,16 +138,7 @@ void DrawRestartNotice(float a) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(1, 1, 1, pulse);
   glBindTexture(GL_TEXTURE_2D, g_tgaTextures[30].name);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(72, 32);
-  glTexCoord2f(1, 0);
-  glVertex2f(108, 32);
-  glTexCoord2f(1, 1);
-  glVertex2f(108, 68);
-  glTexCoord2f(0, 1);
-  glVertex2f(72, 68);
-  glEnd();
+  DrawTexturedRect(72, 32, 108, 68, 0, 0, 1, 1);
   g_textReflection = 0;
   PrintText(90, 49, 0, pulse, 1, 1.6f, false, 1, "!");
   g_textReflection = 1;

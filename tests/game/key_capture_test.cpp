@@ -70,6 +70,13 @@ class KeyCaptureTest : public ::testing::Test {
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
+  // Change on the row, with the frames that let Enter go again.
+  static void ArmOnRow(int row) {
+    g_optionRow = row;
+    Tap(kVkReturn);
+    Frames(3);
+    EXPECT_EQ(g_awaitingKeyBinding, 1);
+  }
   static void ExpectBindings(std::initializer_list<int> keys) {
     int i = 0;
     for (int k : keys) {
@@ -104,8 +111,7 @@ TEST_F(KeyCaptureTest, ChangeArmsTheSelectedRowAndTheNextKeyBindsIt) {
   // A key another action uses is accepted; both then share it. Up is bindable: while a key is
   // awaited it binds instead of moving the row.
   Frames(3);
-  Tap(kVkReturn);
-  Frames(3);
+  ArmOnRow(1);
   Tap(kVkUp);
   Frames(3);
   EXPECT_EQ(g_optionRow, 1) << "the captured Up did not move the row";
@@ -113,10 +119,7 @@ TEST_F(KeyCaptureTest, ChangeArmsTheSelectedRowAndTheNextKeyBindsIt) {
 }
 
 TEST_F(KeyCaptureTest, KeysThatCannotDriveAreRefusedAndTheWaitGoesOn) {
-  g_optionRow = 4;
-  Tap(kVkReturn);
-  Frames(3);
-  ASSERT_EQ(g_awaitingKeyBinding, 1);
+  ArmOnRow(4);
   for (int vk : {int{kVkReturn}, int{kVkTab}, int{VkDigit(1)}, int{VkFunction(2)}, int{kVkNumpad0}, int{kVkOem3},
                  int{kVkBack}, int{kVkMenu}, 0xFF}) {
     SCOPED_TRACE(vk);
@@ -134,10 +137,7 @@ TEST_F(KeyCaptureTest, KeysThatCannotDriveAreRefusedAndTheWaitGoesOn) {
 }
 
 TEST_F(KeyCaptureTest, BackEndsTheWaitWithoutABinding) {
-  g_optionRow = 2;
-  Tap(kVkReturn);
-  Frames(3);
-  ASSERT_EQ(g_awaitingKeyBinding, 1);
+  ArmOnRow(2);
   Tap(kVkEscape);
   Frame();
   EXPECT_EQ(g_awaitingKeyBinding, 0);
@@ -159,8 +159,7 @@ TEST_F(KeyCaptureTest, NothingIsArmedBeforeTheScreenHasSettledAndTheMouseMovesTh
 
   // Armed on row 0, the mouse then moves over row 3: the key goes to row 3.
   g_screenFade = 1.0f;
-  Tap(kVkReturn);
-  Frames(3);
+  ArmOnRow(0);
   g_menuMouseX = 300;
   g_menuMouseY = 600 - 297;
   g_mouseMoved = 1;

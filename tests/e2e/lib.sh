@@ -86,12 +86,12 @@ press() {
   sleep 0.3
 }
 
-# A quick tap, pressed and released at once, then $2 seconds (0.4 unless given) for the frames
-# that read it and release the latch.
+# A quick tap, pressed and released at once, then $2 seconds (0.7 unless given) for the frames
+# that read it and release the latch: a watched key tapped again before that would go unseen.
 tap() {
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool key "$1"
-  sleep "${2:-0.4}"
+  sleep "${2:-0.7}"
 }
 
 # Saves the window as $SHOTS/$1.png.

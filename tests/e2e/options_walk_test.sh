@@ -26,6 +26,8 @@ graphics() { option_window && [ "$(box 750 529)" -gt 50 ]; }
 sound() { option_window && [ "$(box 750 273)" -gt 50 ] && [ "$(box 750 529)" -lt 40 ]; }
 controls() { option_window && [ "$(box 750 273)" -lt 40 ] && [ "$(box 750 529)" -lt 40 ]; }
 options_carousel() { carousel && ! light 600 188; }
+# The restart notice's icon; it pulses, so a check may need a few pictures.
+notice() { snap && amber 102 704; }
 
 # The 32-bit value number $1 (1..23) of menu.inf.
 menu_value() { od -An -t d4 -j $((4 * ($1 - 1))) -N 4 "$USER_FOLDER/menu.inf" | tr -d ' '; }
@@ -50,28 +52,23 @@ tap Down
 tap Down
 tap Down
 tap Right     # City traffic: Normal to Max
-sleep 0.5
-snap
-amber 102 704 || { shot failed_restart_notice; fail "no restart notice on Graphics"; }
+wait_until notice 5 "restart notice on Graphics"
 shot 2_graphics_changed
 
 tap Escape
 wait_until options_carousel 10 "options after graphics"
 sleep 1
 tap Right
-sleep 1
 tap Return
 wait_until sound 15 "sound screen"
 sleep 1
-snap
-amber 102 704 || { shot failed_restart_notice_on_sound; fail "no restart notice on Sound"; }
+wait_until notice 5 "restart notice on Sound"
 shot 3_sound
 
 tap Escape
 wait_until options_carousel 10 "options after sound"
 sleep 1
 tap Right
-sleep 1
 tap Return
 wait_until controls 15 "controls screen"
 sleep 1

@@ -84,9 +84,14 @@ bool KeyHeld(int vk) { return g_keys[vk] != 0; }
 
 void KickAngle(float by) { g_carouselAngle = std::clamp(g_carouselAngle + by, -90.0f, 90.0f); }
 
-void Step(int direction, int count) {
+bool RaceIdle() { return g_loadStage.Load() == LoadStage::Ready; }
+
+}  // namespace
+
+// [SECTION] input
+
+void StepCarousel(int direction, bool possible) {
   g_inputLatch = 1;
-  const bool possible = direction < 0 ? g_listSelection > 0 : g_listSelection < count - 1;
   if (possible) {
     g_listSelection += direction;
     g_carouselSpin += 90.0f * direction;
@@ -98,7 +103,7 @@ void Step(int direction, int count) {
   }
 }
 
-float EaseToward0(float value, float factor, float least, float most) {
+float EaseTowardZero(float value, float factor, float least, float most) {
   const float d = std::min(std::max(std::fabs(factor * value), least), most) * g_timeScale;
   if (value > 0.0f) {
     value -= d;
@@ -109,12 +114,6 @@ float EaseToward0(float value, float factor, float least, float most) {
   }
   return value;
 }
-
-bool RaceIdle() { return g_loadStage.Load() == LoadStage::Ready; }
-
-}  // namespace
-
-// [SECTION] input
 
 void ActivateCarouselItem(ScreenId shown, int item) {
   switch (shown) {
@@ -192,8 +191,8 @@ void CarouselInput(int count) {
 
   const bool back = KeyHeld(kVkLeft) || (g_mouseLeftDown && InLeftBox());
   const bool forward = KeyHeld(kVkRight) || (g_mouseLeftDown && InRightBox());
-  if (Gate() && back && g_inputLatch == 0) Step(-1, count);
-  if (Gate() && forward && g_inputLatch == 0) Step(1, count);
+  if (Gate() && back && g_inputLatch == 0) StepCarousel(-1, g_listSelection > 0);
+  if (Gate() && forward && g_inputLatch == 0) StepCarousel(1, g_listSelection < count - 1);
 
   if (Gate() && (back || forward)) {
     g_carouselRepeatTimer += 0.01f * g_timeScale;
@@ -215,8 +214,8 @@ void CarouselInput(int count) {
 }
 
 void EaseCarousel() {
-  g_carouselSpin = EaseToward0(g_carouselSpin, 0.1f, 0.05f, 3.5f);
-  g_carouselAngle = EaseToward0(g_carouselAngle, 0.25f, 0.002f, 22.5f);
+  g_carouselSpin = EaseTowardZero(g_carouselSpin, 0.1f, 0.05f, 3.5f);
+  g_carouselAngle = EaseTowardZero(g_carouselAngle, 0.25f, 0.002f, 22.5f);
 }
 
 // [SECTION] drawing

@@ -6,8 +6,11 @@
 void MainMenuScreen();
 void CareerMenuScreen();
 void OptionsScreen();
-// Quick race.
+// Quick race and police chase.
 void SingleRaceScreen();
+void PoliceChaseScreen();
+// The career's car market.
+void CarMarketScreen();
 // Yes-or-no dialogs.
 void NewCareerConfirmScreen();
 void QuitConfirmScreen();
@@ -17,12 +20,10 @@ void RaceOverScreen();
 void PauseScreen();
 void RestartOrExitScreen();
 // Screens that so far show only their buttons, so that every way through the menus works.
-void PoliceChaseScreen();
 void NameEntryScreen();
 void CareerHubScreen();
 void BriefingScreen();
 void ResultsScreen();
-void CarMarketScreen();
 void GraphicsOptionsScreen();
 void SoundOptionsScreen();
 void ControlsScreen();

@@ -103,6 +103,18 @@ void StepCarousel(int direction, bool possible) {
   }
 }
 
+void RepeatHeldStep(float* timer, bool held, float first, float setBack) {
+  if (!held) {
+    *timer = 0.0f;
+    return;
+  }
+  *timer += 0.01f * g_timeScale;
+  if (*timer > first) {
+    *timer = setBack;
+    g_inputLatch = 0;
+  }
+}
+
 float EaseTowardZero(float value, float factor, float least, float most) {
   const float d = std::min(std::max(std::fabs(factor * value), least), most) * g_timeScale;
   if (value > 0.0f) {
@@ -194,15 +206,7 @@ void CarouselInput(int count) {
   if (Gate() && back && g_inputLatch == 0) StepCarousel(-1, g_listSelection > 0);
   if (Gate() && forward && g_inputLatch == 0) StepCarousel(1, g_listSelection < count - 1);
 
-  if (Gate() && (back || forward)) {
-    g_carouselRepeatTimer += 0.01f * g_timeScale;
-    if (g_carouselRepeatTimer > 0.35f) {
-      g_carouselRepeatTimer = 0.26f;
-      g_inputLatch = 0;
-    }
-  } else {
-    g_carouselRepeatTimer = 0.0f;
-  }
+  RepeatHeldStep(&g_carouselRepeatTimer, Gate() && (back || forward), 0.35f, 0.26f);
 
   const bool activate = KeyHeld(kVkReturn) || (g_mouseLeftDown && InCentreBox());
   if (Gate() && activate && g_inputLatch == 0) {
@@ -273,14 +277,7 @@ void CarouselMenu(int count, int /*flag*/) {
   PushPanelTransform(400, 120);
   DrawBand(alpha);
 
-  glPushMatrix();
-  glTranslatef(100, 120, 0);
-  DrawCarouselArrow(g_widgetHover[4] != 0, 4, 0, count);
-  glPopMatrix();
-  glPushMatrix();
-  glTranslatef(700, 120, 0);
-  DrawCarouselArrow(g_widgetHover[5] != 0, 5, 1, count);
-  glPopMatrix();
+  DrawCarouselArrowPair(count);
 
   EaseCarousel();
   DrawLabels(screen, count, alpha);

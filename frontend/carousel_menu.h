@@ -25,6 +25,10 @@ void EaseCarousel();
 // selection, the spin and the kick move when the step is possible; otherwise, once the strip has
 // settled, only the refusal sound and the kick.
 void StepCarousel(int direction, bool possible);
+// Hold to repeat: while the step input is held (in an active frame) the timer counts seconds, and
+// past `first` it is set back to `setBack` and the input latch is released, so the held input
+// acts again; otherwise the timer is 0.
+void RepeatHeldStep(float* timer, bool held, float first, float setBack);
 // The value eased toward 0 by clamp(|factor x value|, least, most) x the frame factor, stopping
 // at 0.
 float EaseTowardZero(float value, float factor, float least, float most);

@@ -115,15 +115,7 @@ void PoliceChaseListInput(int /*count*/) {
   if (gate && back && g_inputLatch == 0) StepCarousel(-1, g_listSelection > 0);
   if (gate && forward && g_inputLatch == 0) StepCarousel(1, g_listSelection < OpenLevels() - 1);
 
-  if (gate && (back || forward)) {
-    g_chaseRepeatTimer += 0.01f * g_timeScale;
-    if (g_chaseRepeatTimer > 0.35f) {
-      g_chaseRepeatTimer = 0.26f;
-      g_inputLatch = 0;
-    }
-  } else {
-    g_chaseRepeatTimer = 0.0f;
-  }
+  RepeatHeldStep(&g_chaseRepeatTimer, gate && (back || forward), 0.35f, 0.26f);
 
   if (gate && g_keys[kVkReturn] != 0 && g_inputLatch == 0) {
     g_inputLatch = 1;
@@ -159,14 +151,7 @@ void PoliceChaseList(int count, int /*flag*/) {
   DrawSingleRacePanel(1, b);  // the same backdrop as the quick-race panel, centred here
   glTranslatef(-400, -122, 0);
 
-  glPushMatrix();
-  glTranslatef(100, 120, 0);
-  DrawCarouselArrow(g_widgetHover[4] != 0, 4, 0, count);
-  glPopMatrix();
-  glPushMatrix();
-  glTranslatef(700, 120, 0);
-  DrawCarouselArrow(g_widgetHover[5] != 0, 5, 1, count);
-  glPopMatrix();
+  DrawCarouselArrowPair(count);
 
   EaseLevelRow();
 
@@ -180,8 +165,7 @@ void PoliceChaseList(int count, int /*flag*/) {
   g_textReflection = 0;
   PrintText(602, 214, 0, b, 1, 1.1f, false, 1, "Police Chase");
   g_textReflection = 1;
-  glDisable(GL_BLEND);
-  glColor4f(1, 1, 1, 1);
+  glDisable(GL_BLEND);  // the text leaves it on
   glPopMatrix();
 }
 

@@ -39,15 +39,7 @@ press_until Return 3 '! car_market' 8 "purchase"
 sleep 2
 shot 3_after_buying
 
-press Escape  # the hub's Back: the main menu
-wait_until carousel 10 "main menu after buying"
-sleep 1
-press Escape
-wait_until dialog 10 "quit question"
-sleep 1
-press Return
-wait_for_exit 20
-[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE; stderr: $(cat "$WORK/stderr")"
+quit_through_main_menu  # the hub's Back leads there too
 
 money=$(career_value f4 2364)
 model=$(career_value d4 1380)

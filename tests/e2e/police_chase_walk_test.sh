@@ -61,13 +61,5 @@ press_until Return 3 police_chase 5 "police chase screen after leaving the chase
 sleep 1
 shot 3_back_on_levels
 
-press Escape
-wait_until carousel 10 "main menu again"
-sleep 1
-press Escape
-wait_until dialog 10 "quit question"
-sleep 1
-press Return
-wait_for_exit 20
-[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE; stderr: $(cat "$WORK/stderr")"
+quit_through_main_menu
 echo "ok ($(grep '^Player car' "$WORK/stderr"), $best lamp pixels)"

@@ -39,14 +39,5 @@ press_until Return 3 single_race 5 "quick race screen after leaving the race"
 sleep 1
 shot 5_back_on_quick_race
 
-press Escape
-wait_until carousel 10 "main menu again"
-sleep 1
-press Escape
-wait_until dialog 10 "quit question"
-sleep 1
-shot 6_quit_question
-press Return
-wait_for_exit 20
-[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE; stderr: $(cat "$WORK/stderr")"
+quit_through_main_menu 6_quit_question
 echo "ok"

@@ -126,3 +126,14 @@ void DrawCarouselArrow(bool hovered, int widgetId, int side, int count) {
   glColor4f(1, 1, 1, 1);
   glPopMatrix();
 }
+
+void DrawCarouselArrowPair(int count) {
+  glPushMatrix();
+  glTranslatef(100, 120, 0);
+  DrawCarouselArrow(g_widgetHover[4] != 0, 4, 0, count);
+  glPopMatrix();
+  glPushMatrix();
+  glTranslatef(700, 120, 0);
+  DrawCarouselArrow(g_widgetHover[5] != 0, 5, 1, count);
+  glPopMatrix();
+}

@@ -6,6 +6,9 @@ extern float g_carouselArrowAlpha[2];  // availability of the left (0) and right
 // Draws one arrow centred on the modelview origin; side 0 points to the previous item, side 1 to
 // the next; count is the carousel's number of items. It only draws: the carousel steps.
 void DrawCarouselArrow(bool hovered, int widgetId, int side, int count);
+// Both arrows of a horizontal card row: widget 4 at (100, 120) and widget 5 at (700, 120), each
+// with its hover flag.
+void DrawCarouselArrowPair(int count);
 
 // The parts of an arrow that move, also called by the tests.
 // Kick strength 0..1 of a side for the carousel's kick angle (peak at 45 degrees).

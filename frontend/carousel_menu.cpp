@@ -84,9 +84,14 @@ bool KeyHeld(int vk) { return g_keys[vk] != 0; }
 
 void KickAngle(float by) { g_carouselAngle = std::clamp(g_carouselAngle + by, -90.0f, 90.0f); }
 
-void Step(int direction, int count) {
+bool RaceIdle() { return g_loadStage.Load() == LoadStage::Ready; }
+
+}  // namespace
+
+// [SECTION] input
+
+void StepCarousel(int direction, bool possible) {
   g_inputLatch = 1;
-  const bool possible = direction < 0 ? g_listSelection > 0 : g_listSelection < count - 1;
   if (possible) {
     g_listSelection += direction;
     g_carouselSpin += 90.0f * direction;
@@ -98,7 +103,19 @@ void Step(int direction, int count) {
   }
 }
 
-float EaseToward0(float value, float factor, float least, float most) {
+void RepeatHeldStep(float* timer, bool held, float first, float setBack) {
+  if (!held) {
+    *timer = 0.0f;
+    return;
+  }
+  *timer += 0.01f * g_timeScale;
+  if (*timer > first) {
+    *timer = setBack;
+    g_inputLatch = 0;
+  }
+}
+
+float EaseTowardZero(float value, float factor, float least, float most) {
   const float d = std::min(std::max(std::fabs(factor * value), least), most) * g_timeScale;
   if (value > 0.0f) {
     value -= d;
@@ -109,12 +126,6 @@ float EaseToward0(float value, float factor, float least, float most) {
   }
   return value;
 }
-
-bool RaceIdle() { return g_loadStage.Load() == LoadStage::Ready; }
-
-}  // namespace
-
-// [SECTION] input
 
 void ActivateCarouselItem(ScreenId shown, int item) {
   switch (shown) {
@@ -192,18 +203,10 @@ void CarouselInput(int count) {
 
   const bool back = KeyHeld(kVkLeft) || (g_mouseLeftDown && InLeftBox());
   const bool forward = KeyHeld(kVkRight) || (g_mouseLeftDown && InRightBox());
-  if (Gate() && back && g_inputLatch == 0) Step(-1, count);
-  if (Gate() && forward && g_inputLatch == 0) Step(1, count);
+  if (Gate() && back && g_inputLatch == 0) StepCarousel(-1, g_listSelection > 0);
+  if (Gate() && forward && g_inputLatch == 0) StepCarousel(1, g_listSelection < count - 1);
 
-  if (Gate() && (back || forward)) {
-    g_carouselRepeatTimer += 0.01f * g_timeScale;
-    if (g_carouselRepeatTimer > 0.35f) {
-      g_carouselRepeatTimer = 0.26f;
-      g_inputLatch = 0;
-    }
-  } else {
-    g_carouselRepeatTimer = 0.0f;
-  }
+  RepeatHeldStep(&g_carouselRepeatTimer, Gate() && (back || forward), 0.35f, 0.26f);
 
   const bool activate = KeyHeld(kVkReturn) || (g_mouseLeftDown && InCentreBox());
   if (Gate() && activate && g_inputLatch == 0) {
@@ -215,8 +218,8 @@ void CarouselInput(int count) {
 }
 
 void EaseCarousel() {
-  g_carouselSpin = EaseToward0(g_carouselSpin, 0.1f, 0.05f, 3.5f);
-  g_carouselAngle = EaseToward0(g_carouselAngle, 0.25f, 0.002f, 22.5f);
+  g_carouselSpin = EaseTowardZero(g_carouselSpin, 0.1f, 0.05f, 3.5f);
+  g_carouselAngle = EaseTowardZero(g_carouselAngle, 0.25f, 0.002f, 22.5f);
 }
 
 // [SECTION] drawing
@@ -274,14 +277,7 @@ void CarouselMenu(int count, int /*flag*/) {
   PushPanelTransform(400, 120);
   DrawBand(alpha);
 
-  glPushMatrix();
-  glTranslatef(100, 120, 0);
-  DrawCarouselArrow(g_widgetHover[4] != 0, 4, 0, count);
-  glPopMatrix();
-  glPushMatrix();
-  glTranslatef(700, 120, 0);
-  DrawCarouselArrow(g_widgetHover[5] != 0, 5, 1, count);
-  glPopMatrix();
+  DrawCarouselArrowPair(count);
 
   EaseCarousel();
   DrawLabels(screen, count, alpha);

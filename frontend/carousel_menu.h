@@ -21,5 +21,16 @@ void CarouselMenu(int count, int flag);
 void CarouselInput(int count);
 // Eases the spin and the kick toward rest.
 void EaseCarousel();
+// One step of a horizontal card widget toward direction -1 or +1 (takes the input latch): the
+// selection, the spin and the kick move when the step is possible; otherwise, once the strip has
+// settled, only the refusal sound and the kick.
+void StepCarousel(int direction, bool possible);
+// Hold to repeat: while the step input is held (in an active frame) the timer counts seconds, and
+// past `first` it is set back to `setBack` and the input latch is released, so the held input
+// acts again; otherwise the timer is 0.
+void RepeatHeldStep(float* timer, bool held, float first, float setBack);
+// The value eased toward 0 by clamp(|factor x value|, least, most) x the frame factor, stopping
+// at 0.
+float EaseTowardZero(float value, float factor, float least, float most);
 // What activating item `item` of the screen does; nothing for an item without an action.
 void ActivateCarouselItem(ScreenId shown, int item);

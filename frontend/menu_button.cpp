@@ -17,6 +17,7 @@
 #include "frontend/carousel_menu.h"
 #include "frontend/menu_sounds.h"
 #include "frontend/option_screens.h"
+#include "frontend/police_chase.h"
 #include "platform/virtual_keys.h"
 #include "race/career.h"
 #include "race/game_tables.h"
@@ -147,7 +148,9 @@ void ApplyMenuTransition(ScreenId shown, MenuKey key) {
       break;
     case ScreenId::PoliceChase:
       if (key == MenuKey::Esc) { GoTo(ScreenId::MainMenu, 2); PlayClickSound(); }
-      if (key == MenuKey::Enter && StartGateA()) {
+      // Within the row's settle time the other level's police car is still on show: the race
+      // would load it, so Start! waits for the chosen one.
+      if (key == MenuKey::Enter && StartGateA() && ChosenPoliceCarOnShow()) {
         g_career.raceType = static_cast<int>(RaceType::Chase);
         StartRaceLoad();
       }
@@ -186,6 +189,9 @@ void ApplyMenuTransition(ScreenId shown, MenuKey key) {
         g_carRatingAccel = 0.75f;
         g_carRatingSpeed = 0.75f;
         g_carRatingHandling = 0.75f;
+        // The race loads the car on show: a Chase race is driven in the police car chosen for it.
+        if (g_career.raceType == static_cast<int>(RaceType::Chase) && g_currentCar.model != g_careerPoliceModel)
+          SelectCatalogueCar(g_careerPoliceModel);
         StartRaceLoad();
       }
       break;

@@ -9,6 +9,7 @@
 #include "core/textures.h"
 #include "frontend/carousel_menu.h"
 #include "frontend/front_end.h"
+#include "race/game_tables.h"
 
 float g_statBarShown[3] = {0.5f, 0.5f, 0.5f};
 
@@ -42,4 +43,11 @@ void DrawStatBar(float value, int index) {
   };
   quad(g_bmpTextures[33], 0, w);
   quad(g_bmpTextures[34], w, 180);
+}
+
+void RateCarOnShow() {
+  const float tuning = 0.05f * static_cast<float>(g_currentCar.tuningLevel);
+  g_carRatingAccel = std::min(g_currentCar.acceleration + tuning, 1.0f);
+  g_carRatingSpeed = std::min(g_currentCar.speed + tuning, 1.0f);
+  g_carRatingHandling = std::min(g_currentCar.handling + tuning, 1.0f);
 }

@@ -8,3 +8,6 @@ extern float g_statBarShown[3];  // the value each bar shows: 0 acceleration, 1 
 void DrawStatBar(float value, int index);
 // The easing alone; returns the value the bar shows now (0.5 .. 1).
 float EaseStatBar(float value, int index);
+// The three ratings of the car on show (its rating plus 0.05 per tuning level, at most 1) into
+// g_carRatingAccel, g_carRatingSpeed and g_carRatingHandling.
+void RateCarOnShow();

@@ -6,8 +6,11 @@
 void MainMenuScreen();
 void CareerMenuScreen();
 void OptionsScreen();
-// Quick race.
+// Quick race and police chase.
 void SingleRaceScreen();
+void PoliceChaseScreen();
+// The career's car market.
+void CarMarketScreen();
 // Yes-or-no dialogs.
 void NewCareerConfirmScreen();
 void QuitConfirmScreen();
@@ -21,9 +24,7 @@ void GraphicsOptionsScreen();
 void SoundOptionsScreen();
 void ControlsScreen();
 // Screens that so far show only their buttons, so that every way through the menus works.
-void PoliceChaseScreen();
 void NameEntryScreen();
 void CareerHubScreen();
 void BriefingScreen();
 void ResultsScreen();
-void CarMarketScreen();

@@ -16,6 +16,7 @@
 #include "frontend/carousel_menu.h"
 #include "frontend/front_end.h"
 #include "frontend/menu_button.h"
+#include "frontend/race_choice_parts.h"
 #include "frontend/rating_bar.h"
 #include "frontend/screens.h"
 #include "frontend/shine_sweep.h"
@@ -31,56 +32,6 @@ constexpr float kPi = 3.1415927f;
 
 bool ValidTrack(int track) { return track >= 1 && track <= kQuickRaceTrackCount; }
 bool ValidCar(int model) { return model >= 0 && model < kStreetCarModelCount; }
-
-void DrawRouteMap(float alpha) {
-  // A path of one point has radius 0; the map is then drawn at the scale of a one-texel route.
-  const float radius = std::max(g_routeMapRadius, 1.0f);
-  const float k = 512.0f / radius;
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glColor4f(1, 1, 1, alpha);
-  glBindTexture(GL_TEXTURE_2D, g_routeMapTex);
-  glPushMatrix();
-  glTranslatef(400 + 225, 300 - 115, 0);
-  glScalef(0.5f, 0.5f, 1);
-  glRotatef(5.0f * g_clock, 0, 0, 1);
-  glTranslatef(k * g_routeMapCentre[0], k * g_routeMapCentre[1], 0);
-  const float h = 135.0f * k;
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(-h, -h);
-  glTexCoord2f(1, 0);
-  glVertex2f(h, -h);
-  glTexCoord2f(1, 1);
-  glVertex2f(h, h);
-  glTexCoord2f(0, 1);
-  glVertex2f(-h, h);
-  glEnd();
-  glPopMatrix();
-  glDisable(GL_BLEND);
-}
-
-void DrawHeader() {
-  const float a = g_fadeFirstHalf;
-  PrintText(150, 515, 1, a, 2, 0.75f, true, 0, "Single race on random track.");
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glColor4f(1, 1, 1, a);
-  glBindTexture(GL_TEXTURE_2D, g_tgaTextures[30].name);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(107, 497);
-  glTexCoord2f(1, 0);
-  glVertex2f(143, 497);
-  glTexCoord2f(1, 1);
-  glVertex2f(143, 533);
-  glTexCoord2f(0, 1);
-  glVertex2f(107, 533);
-  glEnd();
-  g_textReflection = 0;
-  PrintText(125, 514, 0, a, 1, 1.6f, false, 1, "!");
-  g_textReflection = 1;
-}
 
 void DrawTrackRows(int track, int type, float a) {
   const char* name = nullptr;
@@ -104,13 +55,6 @@ void DrawTrackRows(int track, int type, float a) {
 }
 
 }  // namespace
-
-void UpdateSingleRaceRatings() {
-  const float tuning = 0.05f * static_cast<float>(g_currentCar.tuningLevel);
-  g_carRatingAccel = std::min(g_currentCar.acceleration + tuning, 1.0f);
-  g_carRatingSpeed = std::min(g_currentCar.speed + tuning, 1.0f);
-  g_carRatingHandling = std::min(g_currentCar.handling + tuning, 1.0f);
-}
 
 void ServeSingleRaceCarSwap() {
   const int model = g_career.quickRaceCar;
@@ -150,7 +94,7 @@ void SingleRaceScreen() {
   MenuButton(305, y, 0, "Change", MenuKey::One, 1);
   MenuButton(455, y, 0, "Start!", MenuKey::Enter, 4);
 
-  DrawHeader();
+  DrawOrderLine("Single race on random track.", g_fadeFirstHalf);
 
   const float a = std::sin(kPi * std::min(static_cast<float>(g_screenFade), 0.5f));
   PushPanelTransform(400, 300);
@@ -158,9 +102,9 @@ void SingleRaceScreen() {
   glTranslatef(400, 183, 0);
   DrawSingleRacePanel(1, a);
   glPopMatrix();
-  DrawRouteMap(a);
+  DrawMenuRouteMap(400 + 225, 300 - 115, 0.5f, a);
 
-  UpdateSingleRaceRatings();
+  RateCarOnShow();
   glColor4f(1, 1, 1, 1);
   glDisable(GL_BLEND);
   const float ratings[3] = {g_carRatingAccel, g_carRatingSpeed, g_carRatingHandling};

@@ -1,9 +1,6 @@
 // The quick-race screen's parts that the race and the tests use.
 #pragma once
 
-// The three ratings of the car on show (its rating plus 0.05 per tuning level, at most 1) into
-// the ratings the race is run with.
-void UpdateSingleRaceRatings();
 // Puts the rolled car on show once the screen has settled and no load or swap runs.
 void ServeSingleRaceCarSwap();
 // The screen's panel, 1024 x 256 centred on the modelview origin; the integer is not used.

@@ -1,27 +1,15 @@
 // Screens that so far show only their title and their buttons, so that every way through the
-// menus leads somewhere and back: the police chase list, the name entry, the career hub, the
-// briefing, the results table and the car market.
-
-#include <cmath>
+// menus leads somewhere and back: the name entry, the career hub, the briefing and the results
+// table.
 
 #include "core/text_output.h"
-#include "frontend/carousel_menu.h"
 #include "frontend/front_end.h"
 #include "frontend/menu_button.h"
 #include "frontend/screens.h"
 
 namespace {
-float g_marketLoadAlpha = 0.0f;
-
 void Title(const char* title) { PrintText(400, 330, 1, g_fadeFirstHalf, 2, 1.1f, true, 1, "%s", title); }
 }  // namespace
-
-void PoliceChaseScreen() {
-  Title("Police Chase");
-  const float y = 82.0f - ButtonDrop();
-  MenuButton(150, y, 0, "Back", MenuKey::Esc, 0);
-  MenuButton(618, y, 0, "Start!", MenuKey::Enter, 4);
-}
 
 void NameEntryScreen() {
   Title("New Career");
@@ -46,15 +34,4 @@ void BriefingScreen() {
 void ResultsScreen() {
   Title("Results");
   MenuButton(560, 82.0f - ButtonDrop(), 0, "Continue", MenuKey::Enter, 1);
-}
-
-void CarMarketScreen() {
-  const float y = 82.0f - ButtonDrop();
-  MenuButton(155, y, 0, "Back", MenuKey::Esc, 0);
-  MenuButton(305, y, 0, "Buy", MenuKey::Enter, 4);
-  CarouselMenu(15, 1);
-  // The car on show follows the card in front, so that Buy stores the car it charges for.
-  if (std::fabs(g_carouselSpin) < 1.0f && CarSwapAllowed(g_listSelection, 0.999f))
-    StartCarSwap(g_listSelection, false, &g_marketLoadAlpha);
-  DrawReloadSpinner(&g_marketLoadAlpha, 400, 350);
 }

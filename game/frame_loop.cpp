@@ -9,6 +9,7 @@
 #include "core/save_files.h"
 #include "core/screen_words.h"
 #include "frontend/front_end.h"
+#include "game/player_car_report.h"
 #include "game/quick_race.h"
 #include "game/race_frame.h"
 #include "net/lan.h"
@@ -43,6 +44,7 @@ int RenderFrame() {
   }
 
   ServeQuickRaceRequest();
+  ServePlayerCarReport();
   if (g_shownScreen.Load() == ScreenId::Race) {
     // Wait for the worker's step; only this thread changes the screen words during a race,
     // so the worker is always able to finish it.

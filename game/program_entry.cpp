@@ -12,6 +12,7 @@
 #include "game/frame_loop.h"
 #include "game/hot_keys.h"
 #include "game/main_window.h"
+#include "game/player_car_report.h"
 #include "game/quick_race.h"
 #include "game/worker_thread.h"
 #include "platform/platform.h"
@@ -65,6 +66,7 @@ int WinMain() {
   LoadCareer();
   LoadOptica();
   ReadQuickRaceRequest();
+  ReadPlayerCarReport();
 
   if (!OpenSoundDevice()) {
     std::fputs("No sound device could be opened.\n", stderr);

@@ -75,7 +75,8 @@ void ValidateCareerRecord(CareerRecord* record) {
 
   KeepInRange(&r.gameMode, 0, 2, fresh.gameMode);
   KeepInRange(&r.raceType, 0, 3, fresh.raceType);
-  KeepInRange(&r.careerCarModel, 0, kCarModelCount - 1, fresh.careerCarModel);
+  // The career car is one of the street cars of the market: its model picks a name and a price.
+  KeepInRange(&r.careerCarModel, 0, kStreetCarModelCount - 1, fresh.careerCarModel);
   KeepInRange(&r.selectedRace, 1, kRacesPerEpisode, fresh.selectedRace);
   KeepInRange(&r.selectedEpisode, 0, kEpisodeCount - 1, fresh.selectedEpisode);
   KeepInRange(&r.highestOpenEpisode, 0, kEpisodeCount - 1, fresh.highestOpenEpisode);

@@ -303,6 +303,11 @@ std::vector<CareerLoadCase> CareerLoadCases() {
   oneBad("highest open episode 9", [](CareerRecord& r) { r.highestOpenEpisode = 9; },
          [](CareerRecord& r) { r.highestOpenEpisode = 0; });
   oneBad("career car model 17", [](CareerRecord& r) { r.careerCarModel = 17; }, [](CareerRecord& r) { r.careerCarModel = 0; });
+  // The career car is a street car: a police model would pick no name and no price in the market.
+  oneBad("career car model 15", [](CareerRecord& r) { r.careerCarModel = 15; }, [](CareerRecord& r) { r.careerCarModel = 0; });
+  oneBad("career car model 14 is kept", [](CareerRecord& r) { r.careerCarModel = 14; },
+         [](CareerRecord& r) { r.careerCarModel = 14; });
+  oneBad("career car model -1", [](CareerRecord& r) { r.careerCarModel = -1; }, [](CareerRecord& r) { r.careerCarModel = 0; });
   oneBad("quick-race car 15", [](CareerRecord& r) { r.quickRaceCar = 15; }, [](CareerRecord& r) { r.quickRaceCar = 0; });
   oneBad("police car 14", [](CareerRecord& r) { r.policeCarModel = 14; }, [](CareerRecord& r) { r.policeCarModel = 0; });
   oneBad("quick-race track 16", [](CareerRecord& r) { r.quickRaceTrack = 16; }, [](CareerRecord& r) { r.quickRaceTrack = 1; });

@@ -3,14 +3,8 @@
 # through "Quit the game?". Screenshots of each stop go to the build tree's test-output/e2e/.
 source "$(dirname "$0")/lib.sh"
 
-SHOTS=$(dirname "$GAME")/test-output/e2e
-mkdir -p "$SHOTS"
-rm -f "$SHOTS"/*.png
-
-# Landmarks (with carousel and dialog of lib.sh): the light title tab of the quick-race panel,
-# probed at both ends beside its title, and the orange sign of its header.
-single_race() { snap && light 666 416 && light 900 410 && orange 146 109; }
-not_single_race() { snap && ! orange 146 109; }
+WALK=quick_race
+source "$(dirname "$0")/walk_lib.sh"
 
 start_game
 window=$(wait_for_window)

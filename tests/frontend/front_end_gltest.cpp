@@ -2,6 +2,7 @@
 // error and hands the GL state back as it found it; the main menu, the quick race and the quit
 // question look as laid out (screenshots in test-output/).
 #include "frontend/front_end_gl_fixture.h"
+#include "frontend/rating_bar.h"
 
 namespace {
 
@@ -58,6 +59,31 @@ TEST_F(FrontEndFrameTest, MainMenuQuickRaceAndQuitQuestion) {
   for (int i = 0; i < 3; ++i) Frame(ScreenId::QuitConfirm, 1.0f);
   SaveBackBuffer("quit_question");
   EXPECT_GT(gl_test::ProbeBackBuffer(666, 768 - 346)[0], 0.6f) << "the dialog band's title tab";
+  EXPECT_EQ(gl_test::TakeErrors(), std::vector<std::string>{});
+}
+
+TEST_F(FrontEndFrameTest, CarMarketAndPoliceChase) {
+  // The market over car 3 with a tuned-up rating: the bank card, the three bars, the cards.
+  SelectCatalogueCar(3);
+  g_career.money = 12345.6f;
+  g_currentCar.tuningLevel = 2;
+  g_listSelection = 3;
+  g_carouselSpin = 0.0f;
+  const float settled[3] = {0.7f, 0.65f, 0.65f};  // the bars as they stand after a second
+  for (int i = 0; i < 3; ++i) g_statBarShown[i] = settled[i];
+  for (int i = 0; i < 3; ++i) Frame(ScreenId::CarMarket, 1.0f);
+  SaveBackBuffer("car_market");
+  EXPECT_EQ(gl_test::TakeErrors(), std::vector<std::string>{});
+
+  // The police chase with three open levels on level 2, its police car already on show.
+  g_career.openChaseLevels = 3;
+  g_listSelection = 1;
+  g_career.policeCarModel = 16;
+  SelectCatalogueCar(16);
+  for (int i = 0; i < 3; ++i) Frame(ScreenId::PoliceChase, 1.0f);
+  SaveBackBuffer("police_chase");
+  EXPECT_EQ(g_career.policeChaseLevel, 2);
+  EXPECT_EQ(g_loadStage.Load(), LoadStage::Ready) << "no reload: the level's car is on show";
   EXPECT_EQ(gl_test::TakeErrors(), std::vector<std::string>{});
 }
 

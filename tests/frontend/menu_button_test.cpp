@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "menu_state.h"
 #include "core/hand_over.h"
@@ -64,6 +66,10 @@ TEST_F(MenuButtonTest, TransitionTable) {
     g_career.selectedRace = 2;
     g_career.gameMode = static_cast<int>(GameMode::QuickRace);
     SelectCatalogueCar(4);
+    if (c.shown == ScreenId::PoliceChase) {  // Start! needs the chosen police car on show
+      g_career.policeCarModel = 15;
+      SelectCatalogueCar(15);
+    }
     RecordedMenuSounds().clear();
     ApplyMenuTransition(c.shown, c.key);
     EXPECT_EQ(g_requestedScreen.Load(), c.requested);
@@ -80,6 +86,8 @@ TEST_F(MenuButtonTest, TransitionSideEffects) {
   EXPECT_EQ(g_quitRequested, 1);
 
   Show(ScreenId::PoliceChase, 1.0f);
+  g_career.policeCarModel = 16;
+  SelectCatalogueCar(16);
   ApplyMenuTransition(ScreenId::PoliceChase, MenuKey::Enter);
   EXPECT_EQ(g_career.raceType, static_cast<int>(RaceType::Chase));
 
@@ -245,7 +253,6 @@ TEST_F(MenuButtonTest, QuickRaceRollNeverLandsOnChase) {
 }
 
 TEST_F(MenuButtonTest, BuyChargesTheCarOnShow) {
-  Show(ScreenId::CarMarket, 1.0f);
   const int price = g_priceLists[kCarPriceList][3];
   ASSERT_EQ(price, 12800);
 
@@ -253,27 +260,99 @@ TEST_F(MenuButtonTest, BuyChargesTheCarOnShow) {
     const char* name;
     int card;
     int onShow;
+    std::uint8_t swapPending;
     float money;
     bool bought;
   };
-  for (const Case& c : {Case{"exactly the price", 3, 3, 12800.0f, true}, Case{"short of money", 3, 3, 12799.0f, false},
-                        Case{"the card's car is not on show yet", 3, 2, 50000.0f, false}}) {
+  for (const Case& c : {Case{"exactly the price", 3, 3, 0, 12800.0f, true},
+                        Case{"more than the price", 3, 3, 0, 20000.5f, true},
+                        Case{"short of money", 3, 3, 0, 12799.0f, false},
+                        Case{"the card's car is not on show yet", 3, 2, 0, 50000.0f, false},
+                        Case{"the swap to the card's car still runs", 3, 3, 1, 50000.0f, false},
+                        Case{"a police car on show", 15, 15, 0, 1e9f, false},
+                        Case{"no card", -1, 0, 0, 1e9f, false}}) {
     SCOPED_TRACE(c.name);
+    g_career = NewCareerRecord();
     Show(ScreenId::CarMarket, 1.0f);
     g_listSelection = c.card;
     SelectCatalogueCar(c.onShow);
+    g_carSwapPending = c.swapPending;
     g_career.money = c.money;
     g_career.rating = 10.0f;
+    g_career.careerCarModel = 7;
+    const CareerRecord before = g_career;
+    const CarConfig onShow = g_currentCar;
     RecordedMenuSounds().clear();
+
     ApplyMenuTransition(ScreenId::CarMarket, MenuKey::Enter);
-    EXPECT_EQ(g_requestedScreen.Load(), c.bought ? ScreenId::CareerHub : ScreenId::CarMarket);
-    EXPECT_EQ(g_career.money, c.bought ? c.money - price : c.money);
-    EXPECT_EQ(g_career.rating, c.bought ? 110.0f : 10.0f);
-    EXPECT_EQ(Played(3), c.bought);
-    EXPECT_EQ(Played(4), !c.bought);
-    if (c.bought) {
-      EXPECT_EQ(g_career.careerCarModel, 3);
+
+    EXPECT_EQ(Played(3) && Played(5), c.bought) << "the buy sound";
+    EXPECT_EQ(Played(4), !c.bought) << "the refused sound";
+    EXPECT_EQ(std::memcmp(&g_currentCar, &onShow, sizeof onShow), 0) << "the car on show stays";
+    if (!c.bought) {
+      EXPECT_EQ(std::memcmp(&g_career, &before, sizeof before), 0) << "a refused purchase changes nothing";
+      EXPECT_EQ(g_requestedScreen.Load(), ScreenId::CarMarket);
+      EXPECT_TRUE(saves_.UserFolderEntries().empty()) << "and saves nothing";
+      continue;
     }
+    EXPECT_EQ(g_requestedScreen.Load(), ScreenId::CareerHub);
+    EXPECT_EQ(g_menuCursor, 0);
+    EXPECT_EQ(g_career.money, c.money - static_cast<float>(price));
+    EXPECT_EQ(g_career.rating, 110.0f);
+    EXPECT_EQ(g_career.careerCarModel, 3);
+    EXPECT_EQ(g_career.careerCar.acceleration, g_carCatalogue[3].acceleration);
+    EXPECT_EQ(g_career.careerCar.paint[2], g_carCatalogue[3].paint[2]);
+    // The purchase is saved at once.
+    const Bytes saved = ReadBytes(saves_.user / "career.inf");
+    ASSERT_EQ(saved.size(), sizeof(CareerRecord));
+    CareerRecord file;
+    std::memcpy(&file, saved.data(), sizeof file);
+    EXPECT_EQ(file.money, g_career.money);
+    EXPECT_EQ(file.careerCarModel, 3);
+    std::filesystem::remove(saves_.user / "career.inf");
+  }
+
+  // Money equal to the price leaves nothing; buying the car owned charges again.
+  g_career = NewCareerRecord();
+  Show(ScreenId::CarMarket, 1.0f);
+  g_listSelection = 0;
+  SelectCatalogueCar(0);
+  g_career.money = 16000.0f;
+  ApplyMenuTransition(ScreenId::CarMarket, MenuKey::Enter);
+  Show(ScreenId::CarMarket, 1.0f);
+  ApplyMenuTransition(ScreenId::CarMarket, MenuKey::Enter);
+  EXPECT_EQ(g_career.money, 0.0f);
+  EXPECT_EQ(g_career.rating, 200.0f);
+}
+
+TEST_F(MenuButtonTest, ChaseStartHandsThePoliceCarToTheRace) {
+  // The police chase: Start! waits for the chosen level's police car, as well as for the gate.
+  Show(ScreenId::PoliceChase, 1.0f);
+  g_career.policeCarModel = 16;
+  for (int onShow : {15, 0}) {
+    SelectCatalogueCar(onShow);
+    ApplyMenuTransition(ScreenId::PoliceChase, MenuKey::Enter);
+    EXPECT_EQ(g_requestedScreen.Load(), ScreenId::PoliceChase) << onShow;
+    EXPECT_EQ(g_loadStage.Load(), LoadStage::Ready) << onShow;
+  }
+  g_career.policeCarModel = 0;  // a new career's value, before the list has written one
+  ApplyMenuTransition(ScreenId::PoliceChase, MenuKey::Enter);
+  EXPECT_EQ(g_requestedScreen.Load(), ScreenId::PoliceChase);
+
+  // A career Chase race: the briefing's Start! puts the police car of the race on show if it is
+  // not there yet; other races keep the career car.
+  g_careerPoliceModel = 16;
+  for (RaceType type : {RaceType::Chase, RaceType::Pursuit}) {
+    Show(ScreenId::Briefing, 1.0f);
+    g_loadStage = LoadStage::Ready;
+    g_career.raceType = static_cast<int>(type);
+    SelectCatalogueCar(6);
+    g_currentCar.tuningLevel = 2;
+    ApplyMenuTransition(ScreenId::Briefing, MenuKey::Enter);
+    EXPECT_EQ(g_loadStage.Load(), LoadStage::RaceRequested);
+    const bool chase = type == RaceType::Chase;
+    EXPECT_EQ(g_currentCar.model, chase ? 16 : 6);
+    EXPECT_EQ(g_currentCar.tuningLevel, chase ? 0 : 2);
   }
 }
 

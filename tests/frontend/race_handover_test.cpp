@@ -7,6 +7,7 @@
 #include "core/input_state.h"
 #include "core/screen_words.h"
 #include "frontend/race_handover.h"
+#include "frontend/rating_bar.h"
 #include "frontend/single_race.h"
 #include "platform/virtual_keys.h"
 #include "race/car.h"
@@ -127,7 +128,7 @@ TEST_F(RaceHandoverTest, SingleRaceRatingsAndCarSwap) {
   g_currentCar.speed = 0.95f;
   g_currentCar.handling = 0.5f;
   g_currentCar.tuningLevel = 2;
-  UpdateSingleRaceRatings();
+  RateCarOnShow();
   EXPECT_NEAR(g_carRatingAccel, 0.9f, 1e-5f);
   EXPECT_EQ(g_carRatingSpeed, 1.0f);
   EXPECT_NEAR(g_carRatingHandling, 0.6f, 1e-5f);

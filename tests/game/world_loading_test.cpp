@@ -14,6 +14,9 @@
 #include "core/sbm_model.h"
 #include "core/world_models.h"
 #include "core/world_quadtree.h"
+#include "core/hand_over.h"
+#include "core/screen_words.h"
+#include "frontend/menu_button.h"
 #include "game/world_loader.h"
 #include "net/lan.h"
 #include "race/car.h"
@@ -159,6 +162,42 @@ TEST_F(WorldLoading, TheRaceCarsFollowTheGameModeAndRaceType) {
   std::int32_t lan[4];
   ChooseRaceCarModels(lan);
   for (std::int32_t m : lan) EXPECT_EQ(m, 0) << "every car of a LAN race is model 0";
+}
+
+TEST_F(WorldLoading, AChaseRaceIsDrivenInThePoliceCarTheMenusChose) {
+  struct Case {
+    const char* what;
+    GameMode mode;
+    ScreenId screen;
+    std::int32_t onShow;  // the car on show when Start! is pressed
+    std::int32_t police;
+  } cases[] = {
+      {"career Chase race, the briefing has not put the police car on show", GameMode::Career, ScreenId::Briefing, 5, 16},
+      {"career Chase race, the police car on show", GameMode::Career, ScreenId::Briefing, 15, 15},
+      {"police chase, level 2", GameMode::PoliceChase, ScreenId::PoliceChase, 16, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_career.gameMode = static_cast<std::int32_t>(c.mode);
+    g_career.raceType = static_cast<std::int32_t>(RaceType::Chase);
+    g_career.careerCarModel = 5;
+    g_career.policeCarModel = c.police;
+    g_careerPoliceModel = c.police;
+    SelectCatalogueCar(c.onShow);
+    g_shownScreen = c.screen;
+    g_requestedScreen = c.screen;
+    g_screenFade = 1.0f;
+    g_loadStage = LoadStage::Ready;
+    ApplyMenuTransition(c.screen, MenuKey::Enter);
+    ASSERT_EQ(g_loadStage.Load(), LoadStage::RaceRequested);
+    LoadWorld(4);
+    EXPECT_EQ(g_cars[0].model, c.police) << "the police model runs the siren and the light bar";
+    EXPECT_EQ(g_slotLoadedModel[0], c.police) << "and its body is the one loaded";
+    EXPECT_EQ(g_carModels[0]->groups[0].triangleIndices.size(), static_cast<std::size_t>(c.police + 1));
+    LoadGarage();
+    EXPECT_EQ(g_currentCar.model, c.police) << "the garage shows the car the race was driven in";
+  }
+  g_loadStage = LoadStage::Ready;
 }
 
 TEST_F(WorldLoading, ARaceLoadGivesEachCarItsCatalogueLooksAndModels) {

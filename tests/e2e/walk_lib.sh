@@ -1,0 +1,39 @@
+# The screens' landmarks of the keyboard walks through the menus, sourced after lib.sh with $WALK
+# naming the walk: its screenshots go to the build tree's test-output/e2e/$WALK/.
+
+SHOTS=$(dirname "$GAME")/test-output/e2e/$WALK
+mkdir -p "$SHOTS"
+rm -f "$SHOTS"/*.png
+
+# The light title tab of the quick-race panel, probed at both ends beside its title, and the
+# orange sign of its header.
+single_race() { snap && light 666 416 && light 900 410 && orange 146 109; }
+not_single_race() { snap && ! orange 146 109; }
+# The police chase: the orange sign of its order and the light tab of the level row's title,
+# without the quick-race panel's tab higher up.
+police_chase() { snap && orange 146 109 && light 666 494 && light 900 490 && ! (light 666 416 && light 900 410); }
+
+# True for a strongly blue pixel (blue high, red low), as the filled part of a rating bar.
+blue() {
+  local rb
+  rb=$(convert "$WORK/probe.png" -crop "1x1+$1+$2" -format '%[fx:int(255*r)] %[fx:int(255*b)]' info:)
+  [ "${rb% *}" -lt 100 ] && [ "${rb#* }" -gt 170 ]
+}
+# The car market: the carousel band with the three rating bars at the top right, which no other
+# screen of the band has.
+car_market() { carousel && blue 762 137 && blue 762 176 && blue 762 214; }
+
+# From a screen whose Esc leads to the main menu: Esc, Esc again for "Quit the game?", a picture
+# of the question when $1 names one, Yes; the game must end by itself with exit code 0.
+quit_through_main_menu() {
+  press Escape
+  wait_until carousel 10 "main menu again"
+  sleep 1
+  press Escape
+  wait_until dialog 10 "quit question"
+  sleep 1
+  [ -n "${1:-}" ] && shot "$1"
+  press Return
+  wait_for_exit 20
+  [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE; stderr: $(cat "$WORK/stderr")"
+}

@@ -314,7 +314,8 @@ void PaintCarBody(const CarDesign& d, const BodySurface& body, const std::vector
       const float z = std::fabs(p.z);
       const float plateK = Inside(SdRect(p.z, p.y, 0, -0.21f, 0.3f, 0.085f, 0.015f), px);
       over(Hex(0xe9ecef), plateK);
-      over(Hex(0x141519), plateK * plate.At(-p.z, p.y));
+      // Seen from behind, the car's right (+z) is the viewer's right: the text runs toward +z.
+      over(Hex(0x141519), plateK * plate.At(p.z, p.y));
       over(black, Band(p.y + 0.21f, 0.1f, px) * Band(z - 0.3f, 0.012f, px) * 0.8f);
       const float badge = BadgeShape(d.family, p.z / 0.07f, (p.y - 0.02f) / 0.07f, px / 0.07f);
       over(chrome, badge);

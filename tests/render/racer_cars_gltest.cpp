@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -226,6 +227,63 @@ TEST_F(RacerCarsGl, BrakeDiscGlowsByItsCarsBrakeLight) {
   EXPECT_EQ(static_cast<GLhandleARB>(program), g_lightProgram);
   g_shaderEntryPoints.glUseProgramObjectARB(0);
   g_cars[0].brakeLight = 0.0f;
+}
+
+// Car 0's licence plate ("MG 100" in a typewriter face, dark on light) seen straight from
+// behind, as the chase camera sees it: read left to right, the word space comes before the
+// middle of the text. A mirrored plate puts it after.
+TEST_F(RacerCarsGl, TailPlateReadsTheRightWayFromBehind) {
+  const float plateY = -0.21f + kBodyLift;  // the plate's middle on the body sheet, drawn lifted
+  const Vector3 eye = OnCar(0, -20.0f, plateY, 0.0f), at = OnCar(0, 0.0f, plateY, 0.0f);
+  projection_.Perspective(2.5f, static_cast<float>(kWidth) / kHeight, 1.0f, 100.0f);
+  view_.LookAt(eye, at, {0.0f, 1.0f, 0.0f});
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixf(projection_.m);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixf(view_.m);
+  g_camEyeDraw = neV3::Make(eye.x, eye.y, eye.z);
+  g_camDirDraw = neV3::Make(1.0f, 0.0f, 0.0f);
+  DrawRacerCars(ScenePass::Main);
+
+  // Columns across the middle of the plate (its text is narrower than 0.4); the plate's rows are
+  // those that are light at both ends of that span.
+  int w = 0, h = 0;
+  const std::vector<std::uint8_t> rgba = gl_test::ReadBackBuffer(&w, &h);
+  const auto brightness = [&](int x, int y) {
+    const std::size_t i = static_cast<std::size_t>((y * w + x) * 4);
+    return rgba[i] + rgba[i + 1] + rgba[i + 2];
+  };
+  const int halfWidth = Project(OnCar(0, -3.0f, plateY, 0.2f)).x - kWidth / 2;
+  const int x0 = kWidth / 2 - halfWidth, x1 = kWidth / 2 + halfWidth;
+  int brightest = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = x0; x <= x1; ++x) brightest = std::max(brightest, brightness(x, y));
+  ASSERT_GT(brightest, 150) << "the plate is light";
+  std::vector<char> ink(static_cast<std::size_t>(x1 - x0 + 1), 0);
+  int plateRows = 0;
+  for (int y = 0; y < h; ++y) {
+    if (brightness(x0, y) < brightest * 4 / 5 || brightness(x1, y) < brightest * 4 / 5) continue;
+    ++plateRows;
+    for (int x = x0; x <= x1; ++x) ink[static_cast<std::size_t>(x - x0)] |= brightness(x, y) < brightest / 2 ? 1 : 0;
+  }
+  ASSERT_GT(plateRows, 10);
+  const auto first = std::find(ink.begin(), ink.end(), 1), last = std::find(ink.rbegin(), ink.rend(), 1).base();
+  ASSERT_LT(first, last) << "no text on the plate";
+  // The widest run of clear columns inside the text is the word space.
+  int gapStart = 0, gapLength = 0;
+  for (auto it = first; it < last;) {
+    const auto end = std::find(it, last, 1);
+    if (end - it > gapLength) {
+      gapLength = static_cast<int>(end - it);
+      gapStart = static_cast<int>(it - ink.begin());
+    }
+    it = std::find(end, last, 0);
+  }
+  const float textMiddle = 0.5f * static_cast<float>((first - ink.begin()) + (last - ink.begin()));
+  EXPECT_GT(gapLength, 2);
+  EXPECT_LT(static_cast<float>(gapStart) + 0.5f * static_cast<float>(gapLength), textMiddle)
+      << "the space after \"MG\" lies right of the middle: the plate reads mirrored";
+  if (HasFailure()) SaveBackBuffer();
 }
 
 }  // namespace

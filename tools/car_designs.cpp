@@ -4,17 +4,10 @@
 #include <cmath>
 
 #include "race/game_tables.h"
+#include "render/exhaust_pipes.h"
 #include "tools/lamp_table.h"
 
 namespace {
-
-// Tailpipe ends by car model (x, y, z of the +z pipe; the other has z negated).
-constexpr float kPipes[17][3] = {
-    {-3.093f, -0.682f, 1.112f}, {-2.882f, -0.685f, 0.859f}, {-3.179f, -0.665f, 0.689f}, {-3.162f, -0.745f, 0.887f},
-    {-3.194f, -0.647f, 0.886f}, {-3.077f, -0.682f, 0.395f}, {-3.135f, -0.609f, 0.843f}, {-3.047f, -0.654f, 0.809f},
-    {-3.047f, -0.699f, 0.854f}, {-3.381f, -0.72f, 0.689f},  {-3.312f, -0.671f, 0.798f}, {-3.244f, -0.636f, 0.784f},
-    {-2.929f, -0.589f, 1.107f}, {-3.176f, -0.709f, 0.801f}, {-3.07f, -0.554f, 0.875f},  {-3.368f, -0.622f, 0.677f},
-    {-3.17f, -0.588f, 0.65f}};
 
 constexpr CarFamily kFamilyOf[17] = {CarFamily::Storm, CarFamily::Rotor, CarFamily::Spire, CarFamily::Star,
                                      CarFamily::Ayron, CarFamily::Rotor, CarFamily::Storm, CarFamily::Spire,
@@ -210,7 +203,7 @@ CarDesign DesignCar(int model, const float (&paint)[3], float frontBase, float r
   d.lampRow = static_cast<int>(d.family);
   d.frontAxle = frontBase / 1.67f * 0.77f;
   d.rearAxle = -rearBase / 1.67f * 0.77f;
-  for (int c = 0; c < 3; ++c) d.pipe[c] = kPipes[model][c];
+  for (int c = 0; c < 3; ++c) d.pipe[c] = kExhaustPipeOffsets[model][c];
   d.paint = Colour(paint[0], paint[1], paint[2]);
   d.accent = Luminance(d.paint) > 0.45f ? Hex(0x16181d) : Hex(0xeef0f2);
   switch (d.family) {

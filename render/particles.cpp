@@ -222,24 +222,24 @@ void Emitter::Draw(float originX, float originY, float originZ, float eyeX, floa
   glBindTexture(GL_TEXTURE_2D, texture);
   const float r = colour[0], g = colour[1], b = colour[2];
   const double eye[3] = {eyeX, eyeY, eyeZ};
+  // One batch of triangles, two per particle in the order of a four-vertex strip. A particle
+  // without life draws nothing at all (its alpha is 0), so it is left out.
+  glBegin(GL_TRIANGLES);
   for (int i = 0; i < count; ++i) {
-    if (!active[i]) continue;
-    glColor4f(r, g, b, life[i]);
+    if (!active[i] || !(life[i] > 0.0f)) continue;
     const double p[3] = {static_cast<double>(originX) + x[i], static_cast<double>(originY) + y[i],
                          static_cast<double>(originZ) + z[i]};
     double corners[4][3];
     if (!SpriteCorners(p, eye, static_cast<double>(scale) * size[i], corners)) continue;
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3dv(corners[0]);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3dv(corners[1]);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3dv(corners[2]);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex3dv(corners[3]);
-    glEnd();
+    glColor4f(r, g, b, life[i]);
+    static constexpr int kStripOrder[6] = {0, 1, 2, 2, 1, 3};
+    static constexpr float kTexCoords[4][2] = {{1.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    for (int corner : kStripOrder) {
+      glTexCoord2fv(kTexCoords[corner]);
+      glVertex3dv(corners[corner]);
+    }
   }
+  glEnd();
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);

@@ -19,6 +19,7 @@
 #include "render/particles.h"
 #include "support/gl_fixture.h"
 #include "test_textures.h"
+#include "window_point.h"
 
 namespace {
 
@@ -86,17 +87,10 @@ class CheckpointGateGlTest : public GlTest {
   // its thinner parts show its colour.
   static Rgb Column(int i, float x) {
     const neV3 p = g_racePath[i].position;
-    GLdouble model[16], projection[16];
-    GLint view[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, view);
-    GLdouble wx, y0, y1, wz;
-    gluProject(p[0] + x, 0.0, p[2], model, projection, view, &wx, &y0, &wz);
-    gluProject(p[0] + x, 8.0, p[2], model, projection, view, &wx, &y1, &wz);
+    const WindowPoint low = ProjectToWindow(p[0] + x, 0.0, p[2]), high = ProjectToWindow(p[0] + x, 8.0, p[2]);
     Rgb sum{};
-    for (int y = static_cast<int>(y0); y <= static_cast<int>(y1); ++y) {
-      const auto px = gl_test::ProbeBackBuffer(static_cast<int>(wx), y);
+    for (int y = low.y; y <= high.y; ++y) {
+      const auto px = gl_test::ProbeBackBuffer(low.x, y);
       for (int c = 0; c < 3; ++c) sum[c] += px[c];
     }
     return sum;

@@ -17,6 +17,7 @@
 #include "render/particles.h"
 #include "support/gl_fixture.h"
 #include "test_textures.h"
+#include "window_point.h"
 
 namespace {
 
@@ -78,18 +79,10 @@ class DamageSmokeGlTest : public GlTest {
   }
   // Mean brightness along the line at the contact point's height from world x0 to x1.
   static float Smoke(float x0, float x1) {
-    GLdouble model[16], projection[16], ax, ay, az, bx, by, bz;
-    GLint view[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, view);
-    const double z = kContactZ, y = kContactY;
-    gluProject(x0, y, z, model, projection, view, &ax, &ay, &az);
-    gluProject(x1, y, z, model, projection, view, &bx, &by, &bz);
+    const WindowPoint a = ProjectToWindow(x0, kContactY, kContactZ), b = ProjectToWindow(x1, kContactY, kContactZ);
     float sum = 0.0f;
     int n = 0;
-    for (int x = static_cast<int>(ax); x <= static_cast<int>(bx); ++x, ++n)
-      sum += gl_test::ProbeBackBuffer(x, static_cast<int>(ay))[0];
+    for (int x = a.x; x <= b.x; ++x, ++n) sum += gl_test::ProbeBackBuffer(x, a.y)[0];
     return n > 0 ? sum / static_cast<float>(n) : 0.0f;
   }
 

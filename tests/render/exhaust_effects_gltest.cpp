@@ -21,6 +21,7 @@
 #include "render/particles.h"
 #include "support/gl_fixture.h"
 #include "test_textures.h"
+#include "window_point.h"
 
 namespace {
 
@@ -100,13 +101,8 @@ class ExhaustEffectsGlTest : public GlTest {
   // The colour where a point of the car's own frame lands.
   static Rgb At(const Matrix4& car, float x, float y, float z) {
     const Vector3 p = car.TransformPoint(x, y, z);
-    GLdouble model[16], projection[16], wx, wy, wz;
-    GLint view[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, view);
-    gluProject(p.x, p.y, p.z, model, projection, view, &wx, &wy, &wz);
-    const auto px = gl_test::ProbeBackBuffer(static_cast<int>(wx), static_cast<int>(wy));
+    const WindowPoint w = ProjectToWindow(p.x, p.y, p.z);
+    const auto px = gl_test::ProbeBackBuffer(w.x, w.y);
     return {px[0], px[1], px[2]};
   }
 

@@ -1,5 +1,6 @@
 #include "core/frame_timing.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -17,6 +18,7 @@ namespace {
 constexpr std::uint64_t kNeverMeasured = ~std::uint64_t{0};
 std::atomic<std::uint64_t> g_previousMilliseconds{kNeverMeasured};
 std::uint64_t g_precisionTimerStart = 0;
+std::atomic<bool> g_gapMarked{false};  // set by the worker, used up by the next measurement
 }  // namespace
 
 float GetFrameSeconds() {
@@ -27,6 +29,17 @@ float GetFrameSeconds() {
   return static_cast<float>(elapsed) / 1000.0f;
 }
 
+float CountedFrameSeconds(float frameSeconds) {
+  const bool marked = g_gapMarked.exchange(false, std::memory_order_acq_rel);
+  if (marked || !(frameSeconds <= kGapSeconds)) return 0.0f;
+  return std::min(frameSeconds, kLongestCountedFrame);
+}
+
+void MarkTimingGap() { g_gapMarked.store(true, std::memory_order_release); }
+
 void InitPrecisionTimer() { g_precisionTimerStart = PlatformNanoseconds(); }
 
-void ResetFrameTimerForTest() { g_previousMilliseconds.store(kNeverMeasured); }
+void ResetFrameTimerForTest() {
+  g_previousMilliseconds.store(kNeverMeasured);
+  g_gapMarked.store(false);
+}

@@ -19,13 +19,9 @@
 
 void ApplyTimingRule() {
   g_frameSeconds = GetFrameSeconds();
-  if (g_frameSeconds <= 0.1f) {
-    g_timeScale = 100.0f * g_frameSeconds;
-    g_stepSeconds = g_frameSeconds.Get();
-  } else {
-    g_timeScale = 0.0f;
-    g_stepSeconds = 0.0f;
-  }
+  const float counted = CountedFrameSeconds(g_frameSeconds);
+  g_timeScale = 100.0f * counted;
+  g_stepSeconds = counted;
   g_clock += 0.01f * g_timeScale;
 }
 

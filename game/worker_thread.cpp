@@ -7,6 +7,7 @@
 #include <ctime>
 #include <thread>
 
+#include "core/frame_timing.h"
 #include "core/hand_over.h"
 #include "core/model_loaders.h"
 #include "core/save_files.h"
@@ -23,6 +24,7 @@
 namespace {
 std::atomic<bool> g_stopRequested{false};
 std::thread g_worker;
+bool g_raceStepping = false;  // the worker's last turn found the race on show
 
 // Runs one load with the loading context current; the answer is written only after the GL
 // commands have completed and the context is released, so the main thread sees every object.
@@ -85,9 +87,14 @@ void WorkerTurn() {
       WaitBriefly(spins);
     if (g_simToggle.Load() == g_renderToggle.Load() && Shown(ScreenId::Race) &&
         g_requestedScreen.Load() == ScreenId::Race && !WorkerStopRequested()) {
+      // The first step of a race, or after a pause, follows no drawn race frame: it is a gap.
+      if (!g_raceStepping) MarkTimingGap();
+      g_raceStepping = true;
       SimulateRaceStep();
       g_simToggle = g_simToggle.Load() ? 0 : 1;
     }
+  } else {
+    g_raceStepping = false;
   }
 
   // 2. First load, once the intro has run for about six seconds.

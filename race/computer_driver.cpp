@@ -49,7 +49,6 @@ constexpr f32 kStuckAfter = 4.5f;            // seconds below kStuckSpeed before
 constexpr f32 kStuckSpeed = 0.3f;
 constexpr f32 kUprightSpeed = 0.2f;          // the lift only happens at about a standstill
 constexpr f32 kUprightLift = 2.0f;
-constexpr f32 kUprightFrameLimit = 9.5f;
 constexpr f32 kArrested = 100.0f;
 
 bool SoundOn() { return g_settings.soundOn != 0; }
@@ -371,7 +370,7 @@ void Car::UpdateAI(f32 frameFactor) {
 
 void Car::ResetUpright() {
   if (!body) return;
-  if (!(V3Length(body->GetVelocity()) < kUprightSpeed) || !(g_timeScale < kUprightFrameLimit)) return;
+  if (!(V3Length(body->GetVelocity()) < kUprightSpeed) || IsGapFrame(g_timeScale)) return;
   body->SetRotation(startRotation);
   body->SetPos(body->GetPos() + neV3::Make(0, kUprightLift, 0));
   driveForce = 0;

@@ -100,7 +100,7 @@ void ComputeCamera() {
   g_camTargetHeading = CameraHeading{wanted[0], wanted[2]};
 
   const float ts = g_timeScale;
-  if (ts < 9.5f) {
+  if (!IsGapFrame(ts)) {
     Approach(g_camHeading.x, g_camTargetHeading.x, 0.017f * ts, 0.01f);
     Approach(g_camHeading.z, g_camTargetHeading.z, 0.017f * ts, 0.01f);
   }

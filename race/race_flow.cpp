@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/frame_timing.h"
 #include "core/input_state.h"
 #include "core/save_files.h"
 #include "core/screen_words.h"
@@ -111,10 +112,10 @@ std::int32_t CountdownBeepsAfter(float c, std::int32_t beeps) {
 }
 
 void AdvanceCountdownClock(float frameFactor) {
-  // A client takes the clock from the host. A long stall (frame factor 9.5 and more) stops the
-  // clock for that frame, so the countdown is never skipped.
+  // A client takes the clock from the host. A gap stops the clock for that frame, so a stall
+  // never skips the countdown.
   float c = g_raceFlowClock;
-  if (g_netRole != NetRole::Client && frameFactor < 9.5f) c += 0.01f * frameFactor;
+  if (g_netRole != NetRole::Client && !IsGapFrame(frameFactor)) c += 0.01f * frameFactor;
   if (c > 11.0f) g_raceHeld = 0;
   if (c > 13.0f) c = 0.0f;
   g_raceFlowClock = c;

@@ -38,7 +38,10 @@ TEST_F(FrameTimingTest, TimingRuleTable) {
   const Case cases[] = {
       {1000, 10, 1.0f, 0.010f},
       {1000, 100, 10.0f, 0.100f},       // exactly 0.1 s counts in full
-      {1000, 101, 0.0f, 0.0f},          // a long frame moves nothing
+      {1000, 150, 10.0f, 0.100f},       // a long frame counts as 0.1 s: the game slows down
+      {1000, 500, 10.0f, 0.100f},       // a drawn frame of a very slow machine
+      {1000, 501, 0.0f, 0.0f},          // a gap: far longer than any drawn frame
+      {1000, 2000, 0.0f, 0.0f},
       {1000, 0, 0.0f, 0.0f},            // two frames within one millisecond
       {0xFFFFFFF0u, 0x20, 3.2f, 0.032f},  // the timer wraps between the calls
   };
@@ -53,6 +56,35 @@ TEST_F(FrameTimingTest, TimingRuleTable) {
     EXPECT_NEAR(g_stepSeconds, c.stepSeconds, 1e-7f) << c.elapsedMs;
     EXPECT_NEAR(g_clock - clockBefore, 0.01f * c.timeScale, 1e-6f) << c.elapsedMs;
   }
+}
+
+// At five frames a second the frame factor stays at its cap, so everything timed keeps moving.
+TEST_F(FrameTimingTest, SlowFramesKeepTheClockRunning) {
+  g_fakeNow = 1000;
+  ApplyTimingRule();
+  for (int frame = 0; frame < 50; ++frame) {
+    g_fakeNow += 200;
+    ApplyTimingRule();
+    EXPECT_GT(g_timeScale, 0.0f) << frame;
+    EXPECT_FALSE(IsGapFrame(g_timeScale)) << frame;
+  }
+  EXPECT_NEAR(g_clock, 5.0f, 1e-4f);
+}
+
+// A marked gap (the first race step after a pause or a load) counts as nothing once, however
+// short it was.
+TEST_F(FrameTimingTest, AMarkedGapCountsAsNothingOnce) {
+  g_fakeNow = 1000;
+  ApplyTimingRule();
+  MarkTimingGap();
+  g_fakeNow += 16;
+  ApplyTimingRule();
+  EXPECT_EQ(g_timeScale, 0.0f);
+  EXPECT_EQ(g_stepSeconds, 0.0f);
+  EXPECT_TRUE(IsGapFrame(g_timeScale));
+  g_fakeNow += 16;
+  ApplyTimingRule();
+  EXPECT_NEAR(g_timeScale, 1.6f, 1e-5f);
 }
 
 }  // namespace

@@ -480,11 +480,11 @@ TEST_F(DriverRules, ACarThatCannotGetGoingBacksUpAtFullOppositeLockThenIsPutUpri
   EXPECT_EQ(car.aiReverseTimer, 0.0f);
 }
 
-TEST_F(DriverRules, PuttingUprightOnlyHappensAtAStandstillAndAtANormalFrameFactor) {
+TEST_F(DriverRules, PuttingUprightOnlyHappensAtAStandstillAndNotInAGap) {
   struct Case {
     float speed, frameFactor;
     bool lifts;
-  } cases[] = {{0.1f, 1, true}, {0.25f, 1, false}, {0.1f, 9.4f, true}, {0.1f, 9.5f, false}};
+  } cases[] = {{0.1f, 1, true}, {0.25f, 1, false}, {0.1f, 10.0f, true}, {0.1f, 0.0f, false}};
   Car& car = g_cars[1];
   car.startRotation.SetIdentity();
   for (const Case& c : cases) {

@@ -104,13 +104,16 @@ TEST_F(RaceCamera, ChaseCameraSwingsRoundWhenTheCarTurns) {
   EXPECT_NEAR(g_camHeading.x, 0.0f, 0.02f);
   EXPECT_NEAR(g_camHeading.z, -1.0f, 0.02f);
 
-  // A frame factor of 9.5 or more leaves the heading where it is.
+  // A gap leaves the heading where it is; the longest counted frame turns it on.
   PlacePlayer(0, 0, 0, 0.0f);
   const CameraHeading before = g_camHeading;
-  g_timeScale = 9.5f;
+  g_timeScale = 0.0f;
   UpdateRaceCamera(0, 0);
   EXPECT_EQ(g_camHeading.x, before.x);
   EXPECT_EQ(g_camHeading.z, before.z);
+  g_timeScale = 10.0f;
+  UpdateRaceCamera(0, 0);
+  EXPECT_GT(g_camHeading.x, before.x);
 }
 
 TEST_F(RaceCamera, CSwitchesToTheBumperCameraAndBack) {

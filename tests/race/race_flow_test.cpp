@@ -108,11 +108,22 @@ TEST_F(CountdownClock, ReleasesAfterFourSecondsAndEndsAfterFiveAndAHalf) {
   EXPECT_NEAR(endedAt, 601, 1);
 }
 
-TEST_F(CountdownClock, StallAndClientLeaveTheClockAlone) {
-  AdvanceCountdownClock(9.5f);  // one frame of 95 ms or more
+// A machine that draws below ten frames a second gets the longest counted frame every time: the
+// countdown still ends after four seconds of them.
+TEST_F(CountdownClock, SlowFramesStillReleaseTheGrid) {
+  int releasedAt = -1;
+  for (int frame = 1; frame <= 60 && releasedAt < 0; ++frame) {
+    AdvanceCountdownClock(10.0f);
+    if (!g_raceHeld) releasedAt = frame;
+  }
+  EXPECT_NEAR(releasedAt, 41, 1);
+}
+
+TEST_F(CountdownClock, GapAndClientLeaveTheClockAlone) {
+  AdvanceCountdownClock(0.0f);  // a gap
   EXPECT_EQ(g_raceFlowClock, 7.0f);
-  AdvanceCountdownClock(9.4f);
-  EXPECT_NEAR(g_raceFlowClock, 7.094f, 1e-4f);
+  AdvanceCountdownClock(9.5f);
+  EXPECT_NEAR(g_raceFlowClock, 7.095f, 1e-4f);
   g_netRole = NetRole::Client;
   g_raceFlowClock = 11.5f;
   AdvanceCountdownClock(1.0f);

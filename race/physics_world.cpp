@@ -199,6 +199,10 @@ float SmoothPhysicsStep(float stepSeconds, float previousStep) {
     t = std::max(t, 0.8f * previousStep);
     t = std::min(t, 1.2f * previousStep);
     t = std::min(t, kLongestPhysicsStep);
+    // Without a floor a run of gaps (each 0.8 of the last) wears the time down to the smallest
+    // float, where 0.8 and 1.2 times it round back to itself: the world would stand still for
+    // the rest of the run.
+    t = std::max(t, kShortestPhysicsStep);
   }
   return t;
 }

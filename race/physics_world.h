@@ -22,6 +22,8 @@ inline constexpr int kCrashBankRows = 4;
 inline constexpr int kCrashBankColumns = 4;
 // The longest step the physics takes: a longer (smoothed) step is simulated with this one.
 inline constexpr float kLongestPhysicsStep = 1.0f / 17.0f;
+// The shortest step after the first: a thousandth of a second.
+inline constexpr float kShortestPhysicsStep = 0.001f;
 
 extern neSimulator* g_simulator;  // created by InitPhysics, destroyed by the garage load
 extern ImpactSound g_impactSounds[kCrashBankRows][kCrashBankColumns];  // only rows 1 and 2 are filled
@@ -42,7 +44,8 @@ s32 BuildTerrainFromTriangles(neSimulator* world, const float* positions, s32 ve
 // time in four sub-steps.
 void StepPhysics();
 // The step time for this step: within 0.8..1.2 times the previous one, then at most
-// kLongestPhysicsStep. While the previous one is still 0 the time is taken as it is.
+// kLongestPhysicsStep and at least kShortestPhysicsStep. While the previous one is still 0 (the
+// program's first step) the time is taken as it is.
 float SmoothPhysicsStep(float stepSeconds, float previousStep);
 // Registered with the world: the rules for one contact of a body pair.
 void CollisionCallback(neCollisionInfo& info);

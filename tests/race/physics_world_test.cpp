@@ -173,10 +173,12 @@ TEST_F(PhysicsWorld, TheStepTimeIsSmoothedCappedAndAlwaysSimulated) {
       {0, 0, 0},              // and a first step of 0 advances nothing
       {0, 0.08f, 0.08f},      // no cap on the first step either, but simulated with the cap
       {0.05f, 0.01f, 0.04f},  // raised to 0.8 x previous
-      {0.05f, 0.0f, 0.04f},   // after a frame above 0.1 s
+      {0.05f, 0.0f, 0.04f},   // after a gap
       {0.05f, 0.055f, 0.055f},
       {0.05f, 0.09f, cap},  // lowered to 0.06, then capped
       {cap, cap, cap},      // a step at the cap still moves the cars
+      {0.001f, 0.0f, 0.001f},     // gaps never take it below a thousandth of a second
+      {1.4e-45f, 0.016f, 0.001f},  // where 0.8 and 1.2 times the time would round back to it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.previous << " then " << c.step);

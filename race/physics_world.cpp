@@ -21,6 +21,7 @@
 #include "race/city_traffic.h"
 #include "race/player_car.h"
 #include "race/race_camera.h"
+#include "race/race_rules.h"
 #include "race/street_objects.h"
 
 neSimulator* g_simulator = nullptr;
@@ -119,8 +120,9 @@ void InitPhysics() {
     car.progress = 0;
     car.driveForce = 0;
     car.steer = 0;
-    car.place = 4;
   }
+  // Level on progress 0, each car takes the last place among those it races.
+  for (int i = 0; i < kRaceCarCount; ++i) g_cars[i].place = PlaceFromProgress(g_cars[i]);
   ResetPlayerCarState();
 
   BuildTerrainMesh(world);

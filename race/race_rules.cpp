@@ -106,11 +106,16 @@ void UpdateComputerProgress(Car& car) {
 }
 
 std::int32_t PlaceFromProgress(const Car& car) {
+  // In a Pursuit race the police car races nobody: the racers' places count among the three of
+  // them, the places the standings, the result and the booking show.
+  const int police = static_cast<int>(CarSlot::PursuitPolice);
+  const bool racersOnly = IsRaceType(RaceType::Pursuit) && car.slot != police;
+  const int cars = racersOnly ? police : kRaceCarCount;  // the racers are the slots below the police car
   const f32 own = car.progress;
   std::int32_t behind = 0;
-  for (int i = 0; i < kRaceCarCount; ++i)
+  for (int i = 0; i < cars; ++i)
     if (i != car.slot && g_cars[i].progress < own) ++behind;
-  return 4 - behind;
+  return cars - behind;
 }
 
 // [SECTION] Recovery

@@ -42,7 +42,8 @@ const PathPoint& PathPointAt(std::int32_t j);
 void ScanPathProgress(Car& car, RaceDriver driver);
 // Computer drivers: the progress from the point the car drives to, set every step.
 void UpdateComputerProgress(Car& car);
-// 4 minus the number of the other racing cars whose progress is smaller than this car's.
+// 4 minus the number of the other racing cars whose progress is smaller than this car's; for the
+// three racers of a Pursuit race 3 minus the number of the other racers behind.
 std::int32_t PlaceFromProgress(const Car& car);
 
 // Player's and remote-driven cars: the upside-down timer, the recovery flash and, when the car is

@@ -150,6 +150,27 @@ TEST_F(WheelStep, ThePlaceCountsTheCarsBehindAndATieTakesTheWorsePlace) {
   }
 }
 
+// The police car of a Pursuit race is no racer: the three racers' places count among themselves,
+// so the player's place is never above the three of the panel's counter.
+TEST_F(WheelStep, InAPursuitTheRacersPlacesLeaveThePoliceCarOut) {
+  g_career.raceType = static_cast<std::int32_t>(RaceType::Pursuit);
+  struct Case {
+    float progress[4];
+    int places[3];
+  } cases[] = {
+      {{0.4f, 0.9f, 0.7f, 0.8f}, {3, 1, 2}},  // on the grid, the police car nearer point 0
+      {{5, 3, 2, 9}, {1, 2, 3}},              // the police car ahead of everyone
+      {{3, 5, 2, 1}, {2, 1, 3}},
+      {{2, 2, 1, 0}, {2, 2, 3}},              // a tie still takes the worse place
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < kRaceCarCount; ++i) g_cars[i].progress = c.progress[i];
+    Advance();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(g_cars[i].place, c.places[i]) << i;
+  }
+  g_career.raceType = static_cast<std::int32_t>(RaceType::Circle);
+}
+
 TEST_F(WheelStep, TheDrawnSteeringAndTheSpeedFactorFollowAtALimitedRate) {
   g_timeScale = 2.0f;
   car.steer = 0.5f;

@@ -206,6 +206,9 @@ void TestCheckpoint(Car& car, RaceDriver driver) {
   if (driver == RaceDriver::Player) g_netState.cars[0].checkpointEvent = 1;
   if (car.lap <= g_lapCount && !g_raceOver) car.checkpointsPassed += 1;
 
+  // The grid lies inside the start line's reach: its first touch only opens lap 1. No car has
+  // driven to it, so it is no speed trap.
+  const bool openingLap = car.nextCheckpoint == 0 && car.lap == 0;
   if (car.nextCheckpoint == 0) {
     const f32 lapTime = TimeTotal(car.lapMinutes, car.lapSeconds, car.lapHundredths);
     const f32 bestTime = TimeTotal(car.bestMinutes, car.bestSeconds, car.bestHundredths);
@@ -235,7 +238,7 @@ void TestCheckpoint(Car& car, RaceDriver driver) {
     }
   }
 
-  if (IsRaceType(RaceType::SpeedTrap) && !g_raceHeld && driver != RaceDriver::Remote) {
+  if (IsRaceType(RaceType::SpeedTrap) && !g_raceHeld && driver != RaceDriver::Remote && !openingLap) {
     const std::int32_t score = SpeedTrapScore(car.speed, driver);
     car.trapBest = std::max<std::int32_t>(car.trapBest, score);
     car.trapSum += score;

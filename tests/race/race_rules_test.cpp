@@ -277,6 +277,36 @@ TEST_F(RaceRules, ASpeedTrapCheckpointRecordsTheSpeed) {
   }
 }
 
+// Every car starts inside the start line's reach: the touch that opens lap 1 is no trap, so the
+// first score is the first checkpoint a car drives to.
+TEST_F(Laps, TheStartLineOpensTheFirstLapWithoutATrapScore) {
+  g_career.raceType = static_cast<std::int32_t>(RaceType::SpeedTrap);
+  for (Car* car : {&player, &g_cars[1]}) {
+    const RaceDriver driver = car == &player ? RaceDriver::Player : RaceDriver::Computer;
+    SCOPED_TRACE(static_cast<int>(driver));
+    Place(*car, Point(0) - V(10, 0, 0));
+    car->speed = 2.0f;
+    TestCheckpoint(*car, driver);
+    EXPECT_EQ(car->lap, 1);
+    EXPECT_EQ(car->nextCheckpoint, 10);
+    EXPECT_EQ(car->trapCount, 0);
+    EXPECT_EQ(car->trapAverage, 0);
+    // The first checkpoint driven to scores; the average is that score alone.
+    car->speed = 30.0f;
+    Place(*car, Point(10));
+    TestCheckpoint(*car, driver);
+    EXPECT_EQ(car->trapCount, 1);
+    EXPECT_EQ(car->trapAverage, car->trapBest);
+    EXPECT_EQ(car->trapBest, SpeedTrapScore(30.0f, driver));
+    // Crossing the line at the end of a lap is a trap like any other checkpoint.
+    car->nextCheckpoint = 0;
+    Place(*car, Point(0));
+    TestCheckpoint(*car, driver);
+    EXPECT_EQ(car->lap, 2);
+    EXPECT_EQ(car->trapCount, 2);
+  }
+}
+
 TEST_F(RaceRules, ThePursuitArrestMeterFillsNearThePoliceAndEndsTheRace) {
   Car& police = g_cars[static_cast<int>(CarSlot::PursuitPolice)];
   struct Case {

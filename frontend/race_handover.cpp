@@ -50,6 +50,16 @@ void DrawHaze() {
   glDisable(GL_BLEND);
 }
 
+// The menu screen of the race's own game mode: where leaving a race, or being arrested, leads.
+ScreenId GameModeScreen() {
+  switch (static_cast<GameMode>(g_career.gameMode)) {
+    case GameMode::Career: return ScreenId::CareerHub;
+    case GameMode::QuickRace: return ScreenId::SingleRace;
+    case GameMode::PoliceChase: return ScreenId::PoliceChase;
+  }
+  return ScreenId::CareerHub;
+}
+
 }  // namespace
 
 bool RaceLoadReady() {
@@ -80,7 +90,7 @@ void ServeRaceOver() {
       next = ScreenId::Results;
       break;
     case RaceType::Pursuit:
-      next = g_cars[0].arrest >= 100.0f ? ScreenId::CareerHub : ScreenId::Results;
+      next = g_cars[0].arrest >= 100.0f ? GameModeScreen() : ScreenId::Results;
       break;
     case RaceType::Chase:
       if (g_career.gameMode == static_cast<int>(GameMode::PoliceChase)) {
@@ -107,11 +117,7 @@ void ServeRestartOrExit() {
   }
   if (g_loadStage.Load() == LoadStage::GarageLoaded) {
     g_loadStage = LoadStage::Ready;
-    switch (static_cast<GameMode>(g_career.gameMode)) {
-      case GameMode::Career: g_requestedScreen = ScreenId::CareerHub; break;
-      case GameMode::QuickRace: g_requestedScreen = ScreenId::SingleRace; break;
-      case GameMode::PoliceChase: g_requestedScreen = ScreenId::PoliceChase; break;
-    }
+    g_requestedScreen = GameModeScreen();
     g_screenFade = -1.0f;
     g_menuCursor = 0;
     g_mouseClicked = 0;

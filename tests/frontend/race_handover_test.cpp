@@ -65,7 +65,9 @@ TEST_F(RaceHandoverTest, RaceOverPicksTheNextScreen) {
       {"circle", RaceType::Circle, GameMode::QuickRace, 0, ScreenId::Results, 0},
       {"speed trap", RaceType::SpeedTrap, GameMode::Career, 0, ScreenId::Results, 0},
       {"pursuit, free", RaceType::Pursuit, GameMode::QuickRace, 99.9f, ScreenId::Results, 0},
-      {"pursuit, arrested in a quick race", RaceType::Pursuit, GameMode::QuickRace, 100, ScreenId::CareerHub, 0},
+      // An arrest leads to the screen of the race's own game mode, as leaving the race does.
+      {"pursuit, arrested in a quick race", RaceType::Pursuit, GameMode::QuickRace, 100, ScreenId::SingleRace, 0},
+      {"pursuit, arrested in the career", RaceType::Pursuit, GameMode::Career, 100, ScreenId::CareerHub, 0},
       {"chase in the career", RaceType::Chase, GameMode::Career, 0, ScreenId::CareerHub, 0},
       {"police chase", RaceType::Chase, GameMode::PoliceChase, 0, ScreenId::PoliceChase, 3},
   };

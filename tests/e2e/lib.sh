@@ -146,3 +146,10 @@ wait_until() {
   shot "failed_$(echo "$3" | tr ' ' _)"
   fail "no $3 after $2 s"
 }
+
+# The width in pixels of the speed readout under the rev counter in a race screenshot of
+# 1024 x 768 (1 where the picture shows none): one digit (about 8) at a standstill, two (about
+# 19) from 10 km/h on, three (about 26) from 100 km/h on.
+speed_readout_width() {
+  convert "$1" -crop 36x17+899+670 +repage -colorspace Gray -threshold 80% -trim -format '%w' info: 2>/dev/null || echo 1
+}

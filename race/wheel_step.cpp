@@ -146,6 +146,7 @@ void EmitTyreSmoke(Car& car, int carSlot, int w, const neV3& sp, const neV3& con
       puff.position = at;
       puff.drift = drift;
       puff.birthAge = 0.000625f * ts * (1.0f - share);
+      puff.strength = std::min(intensity, 1.0f);
       puff.serial.Store(puff.serial.Load() + 1);
       car.smokeWrite[w] = (car.smokeWrite[w] + 1) % kSmokePuffsPerWheel;
     }
@@ -262,8 +263,10 @@ void Car::PhysicsStep(neRigidBodyController* controller) {
 
   const neV3 bodyVelocity = b->GetVelocity();
   const f32 bodySpeed = V3Length(bodyVelocity);
-  const neV3 sideways = bodyVelocity - forward * bodyVelocity.Dot(forward);
-  slipRatio = V3Length(sideways) / (bodySpeed > 0.001f ? bodySpeed : 0.001f);
+  // Sideways is across the car: the part of the velocity along the body's up axis (a pitching
+  // car, a bump, a landing) is no slide, and counting it laid smoke on straight roads.
+  const f32 sideways = std::fabs(bodyVelocity.Dot(Normalized(r[2])));
+  slipRatio = sideways / (bodySpeed > 0.001f ? bodySpeed : 0.001f);
 
   if (bodySpeed > 0) {
     const neV3 dir = bodyVelocity / bodySpeed;

@@ -31,6 +31,7 @@ struct SmokePuff {
   SharedV3 position;  // world space at emission
   SharedV3 drift;     // displacement over the puff's life
   Shared<f32> birthAge;
+  Shared<f32> strength;  // 0..1: how hard the tyre slid or spun when it was emitted
   HandOver<std::uint32_t> serial{0};  // raised after each write of the fields above
   // The smoke drawing's own.
   f32 age = 0;

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "core/gl_entry_points.h"
 #include "core/textures.h"
 #include "race/race_snapshot.h"
@@ -12,6 +14,9 @@ namespace {
 
 constexpr int kSkidSlot = 7;
 constexpr int kSmokeSlot = 4;
+constexpr float kSmokeGrey = 0.62f;
+// The trail of a sliding wheel lays dozens of puffs over one another: each one alone is faint.
+constexpr float kPuffOpacity = 0.3f;
 
 void BindSlot(int slot) { glBindTexture(GL_TEXTURE_2D, g_tgaTextures[slot].name); }
 
@@ -32,6 +37,10 @@ int SkidSlotOfAge(int head, int age) {
 }
 
 float SkidAgeFade(int age) { return 1.0f - 0.0025f * static_cast<float>(age); }
+
+SmokeShade TyreSmokeShade(float strength, float age) {
+  return {kSmokeGrey, kPuffOpacity * std::clamp(strength, 0.0f, 1.0f) * (1.0f - age)};
+}
 
 void DrawSkidMarks() {
   glDisable(GL_CULL_FACE);
@@ -83,7 +92,8 @@ void DrawTyreSmoke() {
         if (!puff.active) continue;
         const neV3 position = puff.position, drift = puff.drift;
         const neV3 centre = position + drift * puff.age;
-        glColor4f(1, 1, 1, 1.0f - puff.age);
+        const SmokeShade shade = TyreSmokeShade(puff.strength, puff.age);
+        glColor4f(shade.grey, shade.grey, shade.grey, shade.alpha);
         EmitFacingQuadVertices(eye[0], eye[1], eye[2], centre[0], centre[1], centre[2], 2.0f * puff.age + 0.5f);
         puff.age += ageStep;
         if (puff.age >= 1.0f) puff.active = 0;

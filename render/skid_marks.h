@@ -14,3 +14,11 @@ void DrawTyreSmoke();
 int SkidSlotOfAge(int head, int age);
 // The age fade of segment j: 1 for the newest, 0.0025 for the oldest of a full ring.
 float SkidAgeFade(int age);
+
+// A tyre-smoke puff's colour: a soft grey, laid on by its strength (how hard the tyre slid or
+// spun) and faded by its age.
+struct SmokeShade {
+  float grey;
+  float alpha;
+};
+SmokeShade TyreSmokeShade(float strength, float age);

@@ -82,9 +82,29 @@ TEST_F(WheelStep, AStandingCarSpinningInFirstGearThrowsBurnoutSmokeBackwards) {
       EXPECT_NEAR(V3Distance(drift, backwards), 0.0f, 1e-3f);
       EXPECT_GE(puff.birthAge, 0.0f);
       EXPECT_LT(puff.birthAge, 0.000625f);
+      EXPECT_EQ(puff.strength, 1.0f) << "a full burnout";
     }
   EXPECT_GE(puffs, 2 * 2);  // a puff every 0.04 of smoke time from both rear wheels
   for (int w = 0; w < kWheelCount; ++w) EXPECT_EQ(car.skidding[w], 0);  // no mark without speed
+}
+
+// The slip ratio is the share of the velocity across the car: a car driving straight while it
+// pitches, rides a bump or lands has none, so it lays no smoke on a straight road.
+TEST_F(WheelStep, TheSlipRatioIsTheShareOfTheVelocityAcrossTheCar) {
+  struct Case {
+    neV3 velocity;  // in the car's frame: forward, up, right
+    float slip;
+  } cases[] = {
+      {V(20, 0, 0), 0.0f}, {V(20, 2, 0), 0.0f}, {V(20, -3, 0), 0.0f}, {V(20, 0, 2), 0.0995f}, {V(0, 0, 5), 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.velocity[0] << " " << c.velocity[1] << " " << c.velocity[2]);
+    const neM3 r = car.body->GetRotationM3();
+    car.body->SetVelocity(r[0] * c.velocity[0] + r[1] * c.velocity[1] + r[2] * c.velocity[2]);
+    car.body->SetAngularMomentum(V(0, 0, 0));
+    g_simulator->Advance(0.0001f, 1);  // one wheel step at the velocity set
+    EXPECT_NEAR(car.slipRatio, c.slip, 0.01f);
+  }
 }
 
 TEST_F(WheelStep, SkidMarksStartFaintAndAreCutIntoAtMostTwentySegmentsPerCall) {

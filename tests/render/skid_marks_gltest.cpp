@@ -135,6 +135,7 @@ void Emit(SmokePuff& puff, neV3 position, neV3 drift, float birthAge) {
   puff.position = position;
   puff.drift = drift;
   puff.birthAge = birthAge;
+  puff.strength = 1.0f;
   puff.serial = puff.serial.Load() + 1;
 }
 
@@ -160,8 +161,9 @@ TEST_F(TyreTracesGlTest, SmokePuffsGrowDriftFadeAndEndAfterFourSecondsOfFrames) 
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     DrawTyreSmoke();
-    EXPECT_NEAR(at(x, 0)[0], 1 - age, kProbeTolerance);
-    EXPECT_NEAR(at(x, half - 0.1f)[0], 1 - age, kProbeTolerance);
+    const SmokeShade shade = TyreSmokeShade(1.0f, age);
+    EXPECT_NEAR(at(x, 0)[0], shade.grey * shade.alpha, kProbeTolerance);
+    EXPECT_NEAR(at(x, half - 0.1f)[0], shade.grey * shade.alpha, kProbeTolerance);
     EXPECT_NEAR(at(x, half + 0.1f)[0], 0.0f, kProbeTolerance);
   }
   EXPECT_EQ(puff.active, 0);
@@ -171,7 +173,8 @@ TEST_F(TyreTracesGlTest, SmokePuffsGrowDriftFadeAndEndAfterFourSecondsOfFrames) 
   // The wheel step writes the slot again: it shows from its emission age.
   Emit(puff, neV3::Make(0, 0, 0), neV3::Make(0, 0, 0), 0.5f);
   DrawTyreSmoke();
-  EXPECT_NEAR(at(0, 0)[0], 0.5f, kProbeTolerance);
+  const SmokeShade half = TyreSmokeShade(1.0f, 0.5f);
+  EXPECT_NEAR(at(0, 0)[0], half.grey * half.alpha, kProbeTolerance);
   EXPECT_FLOAT_EQ(puff.age, 0.75f);
   glEnable(GL_DEPTH_TEST);
 }

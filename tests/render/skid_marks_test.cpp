@@ -32,3 +32,14 @@ TEST(SkidMarks, NewestAtFullStrengthOldestAlmostGone) {
   EXPECT_FLOAT_EQ(SkidAgeFade(200), 0.5f);
   EXPECT_NEAR(SkidAgeFade(399), 0.0025f, 1e-6f);
 }
+
+// Tyre smoke is a grey haze whose puffs are faint on their own and fainter for a light slide.
+TEST(TyreSmoke, PuffsAreSoftGreyAndLaidOnByTheirStrength) {
+  const SmokeShade full = TyreSmokeShade(1.0f, 0.0f);
+  EXPECT_LT(full.grey, 0.8f);
+  EXPECT_LE(full.alpha, 0.35f);
+  EXPECT_GT(full.alpha, 0.1f);
+  EXPECT_NEAR(TyreSmokeShade(0.1f, 0.0f).alpha, 0.1f * full.alpha, 1e-6f);
+  EXPECT_NEAR(TyreSmokeShade(1.0f, 0.75f).alpha, 0.25f * full.alpha, 1e-6f);
+  EXPECT_EQ(TyreSmokeShade(2.0f, 0.0f).alpha, full.alpha) << "a strength beyond 1 from a LAN peer is kept in range";
+}

@@ -57,7 +57,10 @@ void main() {
   vec3 bumped = objTangent * m.x + objBinormal * m.y + n * m.z;
   vec3 N = dot(bumped, bumped) > 1.0e-8 ? Unit(bumped) : n;
   vec3 V = Unit(cameraPos - objPos);
-  float exponent = shininess > 0.0 ? shininess : 16.0;
+  // Glass is far smoother than paint: a street lamp shows in it as a small bright spot, where the
+  // paint's broad highlight would light a whole window.
+  bool glass = GlassNow >= 0.5;
+  float exponent = glass ? 400.0 : (shininess > 0.0 ? shininess : 16.0);
 
   float diffuse = 0.0;
   float specular = 0.0;
@@ -98,7 +101,7 @@ void main() {
   rgb += LightNow * albedo * 2.0;
 
   float alpha = 1.0;
-  if (GlassNow >= 0.5) {
+  if (glass) {
     float fresnel = pow(1.0 - clamp(abs(dot(N, V)), 0.0, 1.0), 3.0);
     alpha = clamp(GlassAlpha * texel.a * (0.35 + 0.65 * fresnel), 0.0, 1.0);
   }

@@ -327,6 +327,40 @@ TEST_F(ShaderMaths, LightWritesOpaqueAlphaAndPartialGlass) {
   EXPECT_NEAR(Read(32, 32)[0], std::min(1.0f, opaque[0] + 1.6f), 2.0f / 255) << "lamp glow adds 2 x albedo";
 }
 
+// Four street lamps straight above a pane, the eye beyond them: the paint's highlight spreads to
+// the pane's corners, while glass shows the lamps as a spot in its middle and stays dark glass
+// elsewhere (a pane lit from corner to corner looked solid white from the chase camera).
+TEST_F(ShaderMaths, GlassShowsALampAsASpotAndPaintAsABroadHighlight) {
+  BindColour(0, 0.11f, 0.15f, 0.2f, 0.5f);  // dark glass
+  BindColour(1, 0.0f, 0.0f, 0.0f, 0.0f);
+  BindColour(2, 128 / 255.0f, 128 / 255.0f, 1.0f, 1.0f);
+  const ShaderEntryPoints& gl = g_shaderEntryPoints;
+  const ShaderUniforms& u = g_lightUniforms;
+  gl.glUseProgramObjectARB(g_lightProgram);
+  Materials(u, 1.25f);
+  ParkLights(u);
+  gl.glUniform1fARB(u.matSpecular, 0.85f);
+  gl.glUniform1fARB(u.shininess, 32.0f);
+  for (GLint l : {u.lightPos, u.light2Pos, u.light3Pos, u.light4Pos}) gl.glUniform4fARB(l, 0, 0, 3, 1);
+  gl.glUniform1iARB(u.decal2, 1);
+  gl.glUniform1iARB(u.decal3, 2);
+  gl.glUniform1fARB(u.RefInt, 0.5f);
+  gl.glUniform1fARB(u.LightNow, 0.0f);
+  for (const bool glass : {false, true}) {
+    SCOPED_TRACE(glass ? "glass" : "paint");
+    gl.glUniform1fARB(u.GlassNow, glass ? 1.0f : 0.0f);
+    gl.glUniform1fARB(u.GlassAlpha, glass ? 1.0f : 0.0f);
+    BeginLit(false);
+    DrawQuad(0.0f);
+    const Pixel centre = Read(32, 32), corner = Read(6, 6);
+    EXPECT_GT(centre[0], 0.9f) << "the lamps' reflection";
+    if (glass)
+      EXPECT_LT(corner[0], 0.6f) << "no highlight beside the spot";
+    else
+      EXPECT_GT(corner[0], 0.9f) << "the paint's broad highlight";
+  }
+}
+
 TEST_F(ShaderMaths, MapAndTreesFadeWithDistanceOnlyWhenTheRangeIsReal) {
   BindColour(0, 0.5f, 0.5f, 0.5f, 1.0f);
   const ShaderEntryPoints& gl = g_shaderEntryPoints;

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <cstring>
 #include <string>
@@ -104,7 +105,11 @@ bool OpenSoundDevice() {
   }
   if (!device) device = alcOpenDevice(nullptr);
   if (!device) return false;
-  ALCcontext* context = alcCreateContext(device, nullptr);
+  // The limiter, where the library has one, rounds off the rare peak the mix's headroom (the
+  // listener gain) leaves, instead of clipping it.
+  const ALCint limited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+  const bool limiter = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE;
+  ALCcontext* context = alcCreateContext(device, limiter ? limited : nullptr);
   alcMakeContextCurrent(context);
   alGetError();
   return true;
@@ -132,6 +137,7 @@ void SetUpListenerModel() {
   alDopplerFactor(1.0f);
   alSpeedOfSound(343.0f);
   alDistanceModel(AL_EXPONENT_DISTANCE_CLAMPED);
+  alListenerf(AL_GAIN, kMixGain);
 }
 
 void PlaceListener(const float position[3], const float velocity[3], const float at[3], const float up[3]) {

@@ -38,7 +38,11 @@ void LoadSoundBank();
 void LoadSoundBankFrom(const std::string& folder);
 // Releases every sound object of the bank (not the music).
 void ReleaseSoundBank();
-// Doppler factor, speed of sound and distance model.
+// The whole mix's gain: each race sound peaks at about half scale, and a race plays many at once,
+// so the sum keeps this headroom below full scale.
+inline constexpr float kMixGain = 0.4f;
+
+// Doppler factor, speed of sound, distance model and the mix's gain.
 void SetUpListenerModel();
 // The listener: position and velocity (for the Doppler effect), looking along `at` with `up`.
 void PlaceListener(const float position[3], const float velocity[3], const float at[3], const float up[3]);

@@ -28,28 +28,38 @@ namespace {
 using namespace sound_test;
 
 constexpr const char* kChildVariable = "MG_SOUND_TEST_WAVE_CHILD";
+constexpr const char* kTonesVariable = "MG_SOUND_TEST_TONES";
 constexpr int kPlayMilliseconds = 600;
 constexpr int kSilentMilliseconds = 600;
+constexpr int kMostTones = 8;
 
-// The child: a looping tone plays, then stops, then the device closes (which finishes the file).
-int PlayAndStop(const char* tonePath) {
+// The child: `count` looping tones play together, each a little higher than the last, then stop,
+// then the device closes (which finishes the file).
+int PlayAndStop(const char* tonePath, int count) {
   if (!OpenSoundDevice()) return 2;
   SetUpListenerModel();
-  SoundSource tone{};
-  tone.Load(tonePath, true);
-  tone.Play();
+  SoundSource tones[kMostTones]{};
+  count = std::clamp(count, 1, kMostTones);
+  for (int i = 0; i < count; ++i) {
+    tones[i].Load(tonePath, true);
+    tones[i].SetPitch(1.0f + 0.26f * static_cast<float>(i));
+  }
+  for (int i = 0; i < count; ++i) tones[i].Play();
   std::this_thread::sleep_for(std::chrono::milliseconds(kPlayMilliseconds));
-  const bool wasPlaying = tone.IsPlaying();
-  tone.Stop();
+  const bool wasPlaying = tones[0].IsPlaying();
+  for (int i = 0; i < count; ++i) tones[i].Stop();
   std::this_thread::sleep_for(std::chrono::milliseconds(kSilentMilliseconds));
-  tone.Release();
+  for (int i = 0; i < count; ++i) tones[i].Release();
   CloseSoundDevice();
   return wasPlaying ? 0 : 3;
 }
 
 // Runs before the tests: only in the child, which then leaves.
 [[maybe_unused]] const int kChildRun = [] {
-  if (const char* tone = std::getenv(kChildVariable)) std::exit(PlayAndStop(tone));
+  if (const char* tone = std::getenv(kChildVariable)) {
+    const char* tones = std::getenv(kTonesVariable);
+    std::exit(PlayAndStop(tone, tones ? std::atoi(tones) : 1));
+  }
   return 0;
 }();
 
@@ -91,12 +101,19 @@ Mix ReadMix(const std::string& path) {
   return Mix{};
 }
 
-TEST(SoundOutput, APlayedSoundIsAudibleAndAStoppedOneFallsSilent) {
+// Plays `tones` half-scale tones together in a child with the wave output and reads the mix.
+Mix PlayInChild(int tones) {
   TempFolder folder;
-  ASSERT_FALSE(folder.Path().empty());
+  if (folder.Path().empty()) {
+    ADD_FAILURE() << "no temporary folder";
+    return Mix{};
+  }
   const std::string tone = folder.File("tone.wav"), mixFile = folder.File("mix.wav"),
                     config = folder.File("alsoft.conf");
-  ASSERT_TRUE(WriteWavFile(tone, Tone(22050)));
+  if (!WriteWavFile(tone, Tone(22050))) {
+    ADD_FAILURE() << "the tone was not written";
+    return Mix{};
+  }
   {
     std::ofstream conf(config);
     conf << "[general]\nsample-type = int16\nchannels = stereo\nfrequency = 22050\ndither = false\n"
@@ -109,13 +126,17 @@ TEST(SoundOutput, APlayedSoundIsAudibleAndAStoppedOneFallsSilent) {
   env.push_back("ALSOFT_DRIVERS=wave");
   env.push_back("ALSOFT_CONF=" + config);
   env.push_back(std::string(kChildVariable) + "=" + tone);
+  env.push_back(std::string(kTonesVariable) + "=" + std::to_string(tones));
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   char self[] = "/proc/self/exe";
   char* argv[] = {self, nullptr};
   pid_t child = 0;
-  ASSERT_EQ(posix_spawn(&child, self, nullptr, nullptr, argv, envp.data()), 0);
+  if (posix_spawn(&child, self, nullptr, nullptr, argv, envp.data()) != 0) {
+    ADD_FAILURE() << "the child did not start";
+    return Mix{};
+  }
   int status = 0;
   bool ended = false;
   for (int i = 0; i < 600 && !ended; ++i) {
@@ -125,12 +146,24 @@ TEST(SoundOutput, APlayedSoundIsAudibleAndAStoppedOneFallsSilent) {
   if (!ended) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
-    FAIL() << "the playing child did not end";
+    ADD_FAILURE() << "the playing child did not end";
+    return Mix{};
   }
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "the child could not open the wave output or play";
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    ADD_FAILURE() << "the child could not open the wave output or play";
+    return Mix{};
+  }
+  return ReadMix(mixFile);
+}
 
-  const Mix mix = ReadMix(mixFile);
+int Peak(const Mix& mix) {
+  int peak = 0;
+  for (std::int16_t s : mix.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return peak;
+}
+
+TEST(SoundOutput, APlayedSoundIsAudibleAndAStoppedOneFallsSilent) {
+  const Mix mix = PlayInChild(1);
   ASSERT_EQ(mix.channels, 2);
   ASSERT_GT(mix.rate, 0);
   const std::size_t frames = mix.samples.size() / 2;
@@ -146,13 +179,23 @@ TEST(SoundOutput, APlayedSoundIsAudibleAndAStoppedOneFallsSilent) {
       lastLoud = f;
     }
   }
-  // Half-scale tone at the listener: clearly audible on both channels.
-  EXPECT_GT(peak, 4000);
+  // Half-scale tone at the listener, under the mix's gain: clearly audible on both channels.
+  EXPECT_GT(peak, static_cast<int>(8000 * kMixGain));
   ASSERT_LT(firstLoud, frames);
   const double loudSeconds = static_cast<double>(lastLoud - firstLoud) / mix.rate;
   const double silentSeconds = static_cast<double>(frames - 1 - lastLoud) / mix.rate;
   EXPECT_GT(loudSeconds, 0.25) << "the sound did not keep playing";
   EXPECT_GT(silentSeconds, 0.2) << "the stopped sound did not fall silent";
+}
+
+// A race plays many loud sounds at once (engine layers, rivals, siren, tyres, wind, music):
+// their sum stays below full scale, so nothing clips.
+TEST(SoundOutput, ManyLoudSoundsTogetherStayBelowFullScale) {
+  const Mix mix = PlayInChild(4);
+  ASSERT_FALSE(mix.samples.empty());
+  const int peak = Peak(mix);
+  EXPECT_LT(peak, 32000) << "the mix reaches full scale";
+  EXPECT_GT(peak, 8000) << "the mix is still loud";
 }
 
 }  // namespace

@@ -28,7 +28,7 @@
 #include "race/race_flow.h"
 #include "race/race_snapshot.h"
 #include "render/visible_cells.h"
-#include "support/fixture_world.h"
+#include "support/fixture_race.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -66,20 +66,8 @@ bool SnapshotMatchesDrawCopies() {
 class RaceLockstep : public ::testing::Test {
  protected:
   void SetUp() override {
-    fixture::WriteFixtureData(false);
-    InitGameTables();
-    g_settings.soundOn = 0;
-    g_settings.musicOn = 0;
-    g_settings.cityTraffic = 0;
+    fixture::PrepareQuickRace(RaceType::Circle, 0);
     g_settings.resolutionIndex = 0;
-    g_extraVehicleCount = 0;
-    g_netRole = NetRole::Offline;
-    g_career.gameMode = static_cast<std::int32_t>(GameMode::QuickRace);
-    g_career.raceType = static_cast<std::int32_t>(RaceType::Circle);
-    g_career.quickRaceCar = 3;
-    g_currentCar = g_carCatalogue[3];
-    LoadCar(0);
-    LoadGarageModels();
     LoadWorld(1);
     g_raceHeld = 0;  // past the countdown
     for (auto& key : g_keys) key = 0;

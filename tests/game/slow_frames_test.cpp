@@ -21,7 +21,7 @@
 #include "race/game_tables.h"
 #include "race/physics_world.h"
 #include "race/race_flow.h"
-#include "support/fixture_world.h"
+#include "support/fixture_race.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -35,19 +35,7 @@ neV3 Flat(const neV3& v) { return neV3::Make(v[0], 0, v[2]); }
 class SlowFrames : public ::testing::Test {
  protected:
   void SetUp() override {
-    fixture::WriteFixtureData(false);
-    InitGameTables();
-    g_settings.soundOn = 0;
-    g_settings.musicOn = 0;
-    g_settings.cityTraffic = 0;
-    g_extraVehicleCount = 0;
-    g_netRole = NetRole::Offline;
-    g_career.gameMode = static_cast<std::int32_t>(GameMode::QuickRace);
-    g_career.raceType = static_cast<std::int32_t>(RaceType::Pursuit);
-    g_career.quickRaceCar = 3;
-    g_currentCar = g_carCatalogue[3];
-    LoadCar(0);
-    LoadGarageModels();
+    fixture::PrepareQuickRace(RaceType::Pursuit, 0);
     LoadWorld(1);
     for (auto& key : g_keys) key = 0;
     g_keys[g_settings.keyBindings[static_cast<int>(KeyAction::Accel)]] = 1;

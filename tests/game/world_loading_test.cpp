@@ -29,7 +29,7 @@
 #include "race/race_snapshot.h"
 #include "race/street_objects.h"
 #include "render/checkpoint_gate.h"
-#include "support/fixture_world.h"
+#include "support/fixture_race.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -45,20 +45,7 @@ std::vector<SbmModel*> GarageModelPointers() {
 class WorldLoading : public ::testing::Test {
  protected:
   void SetUp() override {
-    fixture::WriteFixtureData(false);
-    InitGameTables();
-    g_settings.soundOn = 0;
-    g_settings.musicOn = 0;
-    g_settings.cityTraffic = 1;
-    g_extraVehicleCount = 2;
-    g_netRole = NetRole::Offline;
-    g_career.gameMode = static_cast<std::int32_t>(GameMode::QuickRace);
-    g_career.raceType = static_cast<std::int32_t>(RaceType::Circle);
-    g_career.quickRaceCar = 3;
-    g_currentCar = g_carCatalogue[3];
-    // The first load's share: the garage and the car on show.
-    LoadCar(0);
-    LoadGarageModels();
+    fixture::PrepareQuickRace(RaceType::Circle, 1);
   }
   void TearDown() override {
     LoadGarage();

@@ -12,7 +12,10 @@
 #include "frontend/front_end.h"
 #include "frontend/race_handover.h"
 #include "platform/platform.h"
+#include "race/car.h"
 #include "race/career.h"
+#include "race/race_flow.h"
+#include "race/race_rules.h"
 #include "render/route_map.h"
 
 namespace {
@@ -24,6 +27,8 @@ QuickRacePhase g_phase = QuickRacePhase::None;
 std::uint64_t g_lastFrameNs = 0;
 std::vector<double> g_frameMs;
 std::string g_timesPath;  // where every race frame's time goes at the end, when asked
+std::int32_t g_finishRaceSteps = 0;  // set before the worker starts, then only read
+std::int32_t g_finishStepCount = 0;  // worker thread only
 
 // A whole number in [low, high], or 0 (with a line on stderr) for anything else.
 std::int32_t ParseBounded(const char* name, const char* text, long low, long high) {
@@ -93,6 +98,38 @@ void ReadQuickRaceRequest() {
   const char* times = std::getenv("MARROWGATE_QUICK_RACE_TIMES");
   g_timesPath = times ? times : "";
   if (g_request.frameLimit > 0) g_frameMs.reserve(static_cast<std::size_t>(g_request.frameLimit));
+  g_finishRaceSteps = ParseFinishRaceSteps(std::getenv("MARROWGATE_FINISH_RACE"));
+  g_finishStepCount = 0;
+}
+
+std::int32_t ParseFinishRaceSteps(const char* steps) {
+  return ParseBounded("MARROWGATE_FINISH_RACE", steps, 1, 1000000);
+}
+
+void ServeFinishRaceRequest() {
+  if (g_finishRaceSteps <= 0) return;
+  if (g_raceOver || g_raceHeld) {
+    g_finishStepCount = 0;
+    return;
+  }
+  if (++g_finishStepCount < g_finishRaceSteps) return;
+  g_finishStepCount = 0;
+  FinishRaceAhead();
+}
+
+void FinishRaceAhead() {
+  Car& player = g_cars[0];
+  float leader = 0.0f;
+  for (int slot = 1; slot < kRaceCarCount; ++slot) leader = std::max(leader, g_cars[slot].progress.Get());
+  player.progress = std::max(player.progress.Get(), leader + 8.0f);  // two seconds ahead
+  player.place = PlaceFromProgress(player);  // the wheel step may not run again before the result
+  player.lap = g_lapCount.Get();
+  if (TimeTotal(player.bestMinutes, player.bestSeconds, player.bestHundredths) <= 0.0f) {
+    player.bestMinutes = player.raceMinutes.Get();
+    player.bestSeconds = player.raceSeconds.Get();
+    player.bestHundredths = player.raceHundredths.Get();
+  }
+  EndRace();
 }
 
 void ServeQuickRaceRequest() {

@@ -6,6 +6,12 @@
 //                                         frame times (median and 95th percentile) on stderr
 //   MARROWGATE_QUICK_RACE_TIMES=<file>    with the frame limit: every race frame's time in
 //                                         milliseconds goes to that file too, one per line
+//   MARROWGATE_FINISH_RACE=<steps>        any race, however started, ends that many race steps
+//                                         after its start signal as though the player had
+//                                         crossed the finish line first: put ahead of every
+//                                         other car on the last lap (a race still without a lap
+//                                         keeps its race time as the best lap); the result, the
+//                                         overlay and the menus follow as after a real finish
 //
 // Read once at start-up; anything else in them (not a number, a track outside 1..15, a count
 // outside 1..1000000) is reported on stderr and ignored.
@@ -21,8 +27,15 @@ struct QuickRaceRequest {
 
 // The request as the two texts give it (null for a variable that is not set).
 QuickRaceRequest ParseQuickRaceRequest(const char* track, const char* frames);
-// Reads the two environment variables into the pending request.
+// Reads the environment variables into the pending request.
 void ReadQuickRaceRequest();
+// The step count of MARROWGATE_FINISH_RACE (null when it is not set); 0 for none.
+std::int32_t ParseFinishRaceSteps(const char* steps);
+// Once per race step offline or on the host, worker thread: counts the race's steps since the
+// start signal and ends it as a finish when MARROWGATE_FINISH_RACE asks.
+void ServeFinishRaceRequest();
+// The player's car is put ahead of the others on the last lap and the race ends.
+void FinishRaceAhead();
 // Once per drawn frame after the intro, main thread: asks for the race, starts it once loaded,
 // and times the race frames.
 void ServeQuickRaceRequest();

@@ -7,6 +7,7 @@
 #include "core/sound_bank.h"
 #include "frontend/front_end.h"
 #include "game/frame_loop.h"
+#include "game/quick_race.h"
 #include "net/lan.h"
 #include "race/city_traffic.h"
 #include "race/physics_world.h"
@@ -69,6 +70,7 @@ void HoldRaceTimeLimit() {
   if (g_raceTimerMinutes < 0) {
     g_raceTimerMinutes = 0;
     g_raceTimerSeconds = 0.0f;
+    g_raceTimedOut = 1;
     EndRace();
   }
 }
@@ -88,6 +90,7 @@ void SimulateRaceStep() {
   // 3. Physics, traffic and street objects.
   if (Offline() || Host()) {
     HoldRaceTimeLimit();
+    ServeFinishRaceRequest();
     StepPhysics();
     if (g_settings.cityTraffic > 0 && Offline()) ManageTraffic();
     UpdateStreetObjects();

@@ -177,6 +177,7 @@ void LoadWorld(int track) {
   g_lapCount = 4;
   g_raceHeld = 1;
   g_raceOver = 0;
+  g_raceTimedOut = 0;
   g_raceFlowClock = 7.0f;
   g_gateCheckpoint = 0;
   g_gateFade = 1.0f;
@@ -219,6 +220,7 @@ void LoadGarage() {
   g_raceFlowClock = 0.0f;
   g_raceHeld = 1;
   g_raceOver = 0;
+  g_raceTimedOut = 0;
   g_raceWorldLoaded = 0;
   LoadGarageModels();
   SwitchMusic("base/music/menu.wav", g_settings.musicOn && g_requestedScreen.Load() != ScreenId::Race);

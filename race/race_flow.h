@@ -10,6 +10,7 @@
 
 extern Shared<std::uint8_t> g_raceHeld;   // 1 while the grid is held for the countdown
 extern Shared<std::uint8_t> g_raceOver;   // 1 once the race has ended
+extern Shared<std::uint8_t> g_raceTimedOut;  // 1 when the race ended because its time limit ran out
 extern Shared<float> g_raceFlowClock;     // seconds; runs from 0 again when the race ends
 extern Shared<std::int32_t> g_lapCount;   // laps of a race, set by the race load
 extern Shared<std::int32_t> g_countdownBeeps;  // beeps of the countdown played so far, 0..5

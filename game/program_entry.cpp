@@ -48,7 +48,9 @@ int RunMessageLoop() {
     if (PlatformPeekMessage(&message)) {
       if (message.kind == WindowMessageKind::Quit) return message.exitCode;
       MainWindowProc(message);
-      continue;
+      // Only the frame drawn right after a character sees it (any later message clears it), so
+      // that frame comes before the next message, the key's release, is handled.
+      if (message.kind != WindowMessageKind::Char) continue;
     }
     if (g_windowActive) RenderFrame();
     if (g_quitRequested) return 0;

@@ -7,12 +7,14 @@
 #include "core/frame_timing.h"
 #include "core/screen_words.h"
 #include "core/textures.h"
+#include "frontend/career_carousels.h"
 #include "frontend/carousel_menu.h"
 #include "frontend/front_end.h"
 #include "frontend/menu_button.h"
 #include "frontend/shine_sweep.h"
 
 float g_carouselArrowAlpha[2] = {1.0f, 1.0f};
+float g_episodeArrowAlpha[2] = {1.0f, 1.0f};
 
 namespace {
 
@@ -91,8 +93,12 @@ void UpdateArrowAvailability(float* alpha, int side, int selection, int count) {
   }
 }
 
-void DrawCarouselArrow(bool hovered, int widgetId, int side, int count) {
-  if (side != 0 && side != 1) return;
+namespace {
+
+// One arrow of either kind: the kick follows `angle`, the availability the carousel's `selection`
+// of `count` in *alpha; the glint layer is drawn at glintAlpha.
+void DrawArrow(bool hovered, int widgetId, int side, int count, float angle, int selection, float* alpha,
+               float glintAlpha) {
   const float scale = UpdateArrowLift(hovered, widgetId);
   glPushMatrix();
   glScalef(scale, scale, 1);
@@ -100,10 +106,10 @@ void DrawCarouselArrow(bool hovered, int widgetId, int side, int count) {
   glEnable(GL_BLEND);
 
   const float fadeIn = 1.0f - g_fadeFirstHalfRemaining;
-  const float q = ArrowKick(g_carouselAngle, side);
+  const float q = ArrowKick(angle, side);
   const float dx = (side == 0 ? -15.0f : 15.0f) * q;
-  float& a = g_carouselArrowAlpha[side];
-  UpdateArrowAvailability(&a, side, g_listSelection, count);
+  float& a = *alpha;
+  UpdateArrowAvailability(&a, side, selection, count);
   const float w = side == 0 ? 0.5f * std::sin(2.5f * g_clock - 3.0f * kPi / 4.0f)
                             : 0.5f * std::sin(2.5f * g_clock - kPi / 4.0f);
 
@@ -112,7 +118,7 @@ void DrawCarouselArrow(bool hovered, int widgetId, int side, int count) {
   const float glow = q * a * fadeIn, arrow = a * fadeIn;
   LayerQuad(dx, -12, 12, 0.5f, 1, 0.5f, 1, side, glow, glow);
   LayerQuad(dx, -12, 12, 0, 0.5f, 0.5f, 1, side, arrow, arrow);
-  GlintQuad(dx, -12, 12, 0, 0.5f, side, fadeIn, fadeIn, -w, 0.125f - w);
+  GlintQuad(dx, -12, 12, 0, 0.5f, side, glintAlpha, glintAlpha, -w, 0.125f - w);
 
   // The reflection: the upper halves again, 20 lower, fading out downward.
   glEnable(GL_BLEND);
@@ -125,6 +131,21 @@ void DrawCarouselArrow(bool hovered, int widgetId, int side, int count) {
   glDisable(GL_BLEND);
   glColor4f(1, 1, 1, 1);
   glPopMatrix();
+}
+
+}  // namespace
+
+void DrawCarouselArrow(bool hovered, int widgetId, int side, int count) {
+  if (side != 0 && side != 1) return;
+  DrawArrow(hovered, widgetId, side, count, g_carouselAngle, g_listSelection, &g_carouselArrowAlpha[side],
+            1.0f - g_fadeFirstHalfRemaining);
+}
+
+void DrawEpisodeArrow(bool hovered, int widgetId, int side, int count) {
+  if (side != 0 && side != 1) return;
+  // The episode arrows' glint does not fade with the screen.
+  DrawArrow(hovered, widgetId, side, count, g_episodeCarouselAngle, g_browsedEpisode, &g_episodeArrowAlpha[side],
+            1.0f);
 }
 
 void DrawCarouselArrowPair(int count) {

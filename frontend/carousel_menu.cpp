@@ -82,8 +82,6 @@ bool InRightBox() { return InBox(675, 735); }
 
 bool KeyHeld(int vk) { return g_keys[vk] != 0; }
 
-void KickAngle(float by) { g_carouselAngle = std::clamp(g_carouselAngle + by, -90.0f, 90.0f); }
-
 bool RaceIdle() { return g_loadStage.Load() == LoadStage::Ready; }
 
 }  // namespace
@@ -91,15 +89,20 @@ bool RaceIdle() { return g_loadStage.Load() == LoadStage::Ready; }
 // [SECTION] input
 
 void StepCarousel(int direction, bool possible) {
+  StepCarousel(direction, possible, &g_listSelection, &g_carouselSpin, &g_carouselAngle);
+}
+
+void StepCarousel(int direction, bool possible, std::int32_t* selection, float* spin, float* angle) {
   g_inputLatch = 1;
+  const auto kick = [angle, direction] { *angle = std::clamp(*angle + 90.0f * direction, -90.0f, 90.0f); };
   if (possible) {
-    g_listSelection += direction;
-    g_carouselSpin += 90.0f * direction;
-    KickAngle(90.0f * direction);
+    *selection += direction;
+    *spin += 90.0f * direction;
+    kick();
     PlayMenuSound(2);
-  } else if (std::fabs(g_carouselSpin) < 1.0f) {
+  } else if (std::fabs(*spin) < 1.0f) {
     PlayMenuSound(1);
-    KickAngle(90.0f * direction);
+    kick();
   }
 }
 

@@ -2,6 +2,8 @@
 // labels sliding on a band between two arrows, Left/Right to step, Enter to activate.
 #pragma once
 
+#include <cstdint>
+
 #include "core/screen_words.h"
 #include "frontend/front_end.h"
 
@@ -25,6 +27,8 @@ void EaseCarousel();
 // selection, the spin and the kick move when the step is possible; otherwise, once the strip has
 // settled, only the refusal sound and the kick.
 void StepCarousel(int direction, bool possible);
+// The same step for a card widget with a selection, spin and kick of its own.
+void StepCarousel(int direction, bool possible, std::int32_t* selection, float* spin, float* angle);
 // Hold to repeat: while the step input is held (in an active frame) the timer counts seconds, and
 // past `first` it is set back to `setBack` and the input latch is released, so the held input
 // acts again; otherwise the timer is 0.

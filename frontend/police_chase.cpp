@@ -44,7 +44,6 @@ bool InRowBox(int left, int right) {
 
 // The card's icon, its floor reflection, the lock and the two labels, in the card's frame.
 void DrawLevelCard(int card, const LevelCardLayout& layout, float rowAlpha) {
-  constexpr float kChaseColumn = 0.75f;  // the fourth of the four race-type icons
   g_listTextColour = 2;
   g_listTextAlpha = layout.weight * (1.0f - g_fadeFirstHalfRemaining);
   const float c = g_listTextAlpha * rowAlpha;
@@ -52,23 +51,7 @@ void DrawLevelCard(int card, const LevelCardLayout& layout, float rowAlpha) {
   glPushMatrix();
   glTranslatef(400.0f + 3.0f * layout.offset, 127, 0);
   glScalef(layout.scale, layout.scale, 1);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glColor4f(1, 1, 1, c);
-  glBindTexture(GL_TEXTURE_2D, g_tgaTextures[16].name);
-  DrawTexturedRect(-62, -62, 62, 62, kChaseColumn, 0, kChaseColumn + 0.25f, 1);
-  glBegin(GL_QUADS);
-  glColor4f(1, 1, 1, 0);
-  glTexCoord2f(kChaseColumn, 0.25f);
-  glVertex2f(-62, -93);
-  glTexCoord2f(kChaseColumn + 0.25f, 0.25f);
-  glVertex2f(62, -93);
-  glColor4f(1, 1, 1, 0.35f * c);
-  glTexCoord2f(kChaseColumn + 0.25f, 0);
-  glVertex2f(62, -62);
-  glTexCoord2f(kChaseColumn, 0);
-  glVertex2f(-62, -62);
-  glEnd();
+  DrawRaceTypeIcon(static_cast<int>(RaceType::Chase), c);
 
   if (LevelLocked(card)) {
     glColor4f(1, 1, 1, layout.weight * rowAlpha);

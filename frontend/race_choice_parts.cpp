@@ -13,14 +13,18 @@
 
 void DrawOrderLine(const char* order, float alpha) {
   PrintText(150, 515, 1, alpha, 2, 0.75f, true, 0, "%s", order);
+  DrawWarningSign(125, 515, alpha);
+}
+
+void DrawWarningSign(float x, float y, float alpha) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(1, 1, 1, alpha);
   glBindTexture(GL_TEXTURE_2D, g_tgaTextures[30].name);
-  DrawTexturedRect(107, 497, 143, 533, 0, 0, 1, 1);
+  DrawTexturedRect(x - 18, y - 18, x + 18, y + 18, 0, 0, 1, 1);
   glDisable(GL_BLEND);
   g_textReflection = 0;
-  PrintText(125, 514, 0, alpha, 1, 1.6f, false, 1, "!");
+  PrintText(x, y - 1, 0, alpha, 1, 1.6f, false, 1, "!");
   g_textReflection = 1;
 }
 
@@ -41,4 +45,25 @@ void DrawMenuRouteMap(float x, float y, float scale, float alpha) {
   DrawTexturedRect(-h, -h, h, h, 0, 0, 1, 1);
   glPopMatrix();
   glDisable(GL_BLEND);
+}
+
+void DrawRaceTypeIcon(int raceType, float alpha) {
+  const float s0 = 0.25f * static_cast<float>(std::clamp(raceType, 0, 3));
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBindTexture(GL_TEXTURE_2D, g_tgaTextures[16].name);
+  glColor4f(1, 1, 1, alpha);
+  DrawTexturedRect(-62, -62, 62, 62, s0, 0, s0 + 0.25f, 1);
+  glBegin(GL_QUADS);
+  glColor4f(1, 1, 1, 0);
+  glTexCoord2f(s0, 0.25f);
+  glVertex2f(-62, -93);
+  glTexCoord2f(s0 + 0.25f, 0.25f);
+  glVertex2f(62, -93);
+  glColor4f(1, 1, 1, 0.35f * alpha);
+  glTexCoord2f(s0 + 0.25f, 0);
+  glVertex2f(62, -62);
+  glTexCoord2f(s0, 0);
+  glVertex2f(-62, -62);
+  glEnd();
 }

@@ -23,7 +23,7 @@ void RestartOrExitScreen();
 void GraphicsOptionsScreen();
 void SoundOptionsScreen();
 void ControlsScreen();
-// Screens that so far show only their buttons, so that every way through the menus works.
+// The career.
 void NameEntryScreen();
 void CareerHubScreen();
 void BriefingScreen();

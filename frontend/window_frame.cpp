@@ -16,12 +16,15 @@ namespace {
 constexpr float kPi = 3.1415927f;
 }
 
+float ArrivalPulse(float fade, float from) {
+  return (fade >= from && fade <= from + 0.25f) ? 1.0f + 0.35f * std::sin(4.0f * kPi * (fade - from)) : 1.0f;
+}
+
 PanelPose PanelEntrance() {
   const float f = g_screenFade;
   if (g_shownScreen.Load() == g_requestedScreen.Load()) {
     const float drop = 250.0f * (1.0f - std::sin(kPi * std::min(f, 0.5f)));
-    const float scale = (f >= 0.25f && f <= 0.5f) ? 1.0f + 0.35f * std::sin(4.0f * kPi * (f - 0.25f)) : 1.0f;
-    return {drop, scale};
+    return {drop, ArrivalPulse(f, 0.25f)};
   }
   return {200.0f * std::sin(kPi / 2.0f * f) - 200.0f, 2.0f - f};
 }

@@ -10,6 +10,9 @@ struct PanelPose {
   float scale;
 };
 PanelPose PanelEntrance();
+// The arrival swell of a panel, band or card: once to 1.35 and back while the fade runs from
+// `from` to from + 0.25, else 1.
+float ArrivalPulse(float fade, float from);
 // How far the buttons under a window panel stand below their place: as ButtonDrop while the
 // screen arrives, sinking by up to 300 (out of the screen) while it is left.
 float PanelButtonDrop();

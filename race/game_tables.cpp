@@ -114,6 +114,12 @@ void RestorePlayerCar() {
   g_currentCar.model = g_career.careerCarModel;
 }
 
+bool CareerCarOnShow() {
+  CarConfig career = g_career.careerCar;
+  career.model = g_career.careerCarModel;
+  return std::memcmp(&career, &g_currentCar, sizeof career) == 0;
+}
+
 void SelectCatalogueCar(int model) {
   model = std::clamp(model, 0, kCatalogueSize - 1);
   g_currentCar = g_carCatalogue[model];

@@ -59,5 +59,8 @@ void WriteBuiltInCatalogue(CarConfig (&catalogue)[kCatalogueSize]);
 void StorePlayerCar();
 // The career car is put on show with the model careerCarModel.
 void RestorePlayerCar();
+// True when the car on show is the career car as RestorePlayerCar puts it there: every field from
+// the ratings to the tuning level, and the model careerCarModel.
+bool CareerCarOnShow();
 // Catalogue record `model` is put on show with tuning level 0. A model outside 0..17 is clamped.
 void SelectCatalogueCar(int model);

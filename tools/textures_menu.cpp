@@ -138,12 +138,12 @@ Canvas Arrows() {
     return PolygonMask(s, s, {{ox + 12, oy + 32}, {ox + 40, oy + 10}, {ox + 46, oy + 16}, {ox + 26, oy + 32},
                               {ox + 46, oy + 48}, {ox + 40, oy + 54}});
   };
-  for (int carrier = 0; carrier < 2; ++carrier) {
-    const float oy = carrier * 64.0f;
-    const Mask a = arrow(0, oy);
-    Fill(c, Outline(a, 2.0f), Hex(0x06101c));
-    FillLinear(c, a, Hex(0xffffff), Hex(0x6fdcff), 0, oy + 10, 0, oy + 54);
-  }
+  const Mask a = arrow(0, 0);
+  Fill(c, Outline(a, 2.0f), Hex(0x06101c));
+  FillLinear(c, a, Hex(0xffffff), Hex(0x6fdcff), 0, 10, 0, 54);
+  // The glint's carrier, drawn over the arrow at the screen's alpha whatever the arrow's own: a
+  // dark veil in the arrow's shape that the sweeping shine lights, so that a dimmed arrow stays dim.
+  Fill(c, arrow(0, 64), WithAlpha(Hex(0x06101c), 0.35f));
   Canvas glowPart = Clear(s, s, kCyan);
   Fill(glowPart, ScaledMask(Blur(arrow(64, 0), 5.0f), 1.6f), kCyan);
   Composite(c, glowPart, 0, 0);
@@ -231,8 +231,9 @@ Canvas CareerCards() {
   {
     const int s = 256;
     Canvas card = Clear(s, s, kSilver);
-    const Mask body = BoxMask(s, s, 128, 128, 122, 82, 14);
-    Fill(card, ShapeMask(s, s, [](float x, float y) { return SdBox(x, y, 130, 132, 122, 82, 14); }, 8.0f), Colour(0, 0, 0, 0.5f));
+    // Raised a little in its half: on the name entry the Continue button stands just under it.
+    const Mask body = BoxMask(s, s, 128, 122, 122, 76, 14);
+    Fill(card, ShapeMask(s, s, [](float x, float y) { return SdBox(x, y, 130, 126, 122, 76, 14); }, 8.0f), Colour(0, 0, 0, 0.5f));
     FillLinear(card, body, Hex(0xf4f7fc), Hex(0xb9c4d8), 0, 46, 0, 210);
     Fill(card, Intersect(body, BoxMask(s, s, 128, 58, 122, 13, 0)), Hex(0x1d2550));
     Fill(card, TextMask(s, s, Typeface::CondensedBold, 14, 16, 63, "RACING LICENCE", 0, 1.5f), kWhite);
@@ -244,8 +245,8 @@ Canvas CareerCards() {
     Fill(card, Intersect(person, photo), Hex(0x0e1428));
     Fill(card, BoxMask(s, s, 176, 126, 64, 0.8f, 0), WithAlpha(kSteel, 0.6f));
     Fill(card, BoxMask(s, s, 176, 190, 64, 0.8f, 0), WithAlpha(kSteel, 0.4f));
-    const Mask holo = CircleMask(s, s, 222, 188, 11);
-    FillLinear(card, holo, kCyan, kMagenta, 211, 177, 233, 199);
+    const Mask holo = CircleMask(s, s, 222, 178, 10);
+    FillLinear(card, holo, kCyan, kMagenta, 212, 168, 232, 188);
     Blit(c, Finished(card), 0, 0);
   }
   {

@@ -108,6 +108,12 @@ orange() {
   rb=$(convert "$WORK/probe.png" -crop "1x1+$1+$2" -format '%[fx:int(255*r)] %[fx:int(255*b)]' info:)
   [ "${rb% *}" -gt 200 ] && [ "${rb#* }" -lt 160 ]
 }
+# True for a strongly magenta pixel (red high, green low, blue in the middle).
+magenta() {
+  local r g b
+  read -r r g b < <(convert "$WORK/probe.png" -crop "1x1+$1+$2" -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:)
+  [ "$r" -gt 200 ] && [ "$g" -lt 100 ] && [ "$b" -gt 90 ] && [ "$b" -lt 190 ]
+}
 
 # Landmarks: the light title tab of the carousel band (main menu, options, pause) and of the
 # dialog band, each probed at both ends beside its title. The moving shine can light the

@@ -23,6 +23,16 @@ blue() {
 # screen of the band has.
 car_market() { carousel && blue 762 137 && blue 762 176 && blue 762 214; }
 
+# The career: the orange sign left of each hint (name entry, briefing: its place follows the
+# race type), the silver driver's card (name entry, hub), the light title tab of the hub's race
+# row, and the window panel (three of its magenta corners and its title tab: briefing, results).
+name_entry() { snap && orange 350 665 && light 650 340; }
+career_hub() { snap && light 900 480 && light 240 140 && ! magenta 90 100; }
+window_panel() { magenta 90 100 && magenta 930 100 && magenta 930 680 && light 800 188; }
+briefing() { snap && window_panel && orange 157 665; }            # a Circle race: sign at the left
+briefing_speed_trap() { snap && window_panel && orange 118 665; }  # further left
+finish_table() { snap && window_panel && ! orange 157 665 && ! orange 118 665; }
+
 # From a screen whose Esc leads to the main menu: Esc, Esc again for "Quit the game?", a picture
 # of the question when $1 names one, Yes; the game must end by itself with exit code 0.
 quit_through_main_menu() {

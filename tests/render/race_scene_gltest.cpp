@@ -30,6 +30,7 @@
 #include "race/city_traffic.h"
 #include "race/game_tables.h"
 #include "race/race_camera.h"
+#include "race/race_flow.h"
 #include "race/race_snapshot.h"
 #include "render/race_scene.h"
 #include "render/renderer_startup.h"
@@ -148,6 +149,9 @@ class RaceSceneGl : public GlTest {
     g_requestedScreen = ScreenId::Race;
     g_shownScreen = ScreenId::Race;
     g_raceFarPlane = kSceneFarPlane;
+    // A race in progress: at its end the view widens.
+    g_raceOver = 0;
+    g_raceFlowClock = 0.0f;
   }
 
   void TearDown() override {

@@ -62,6 +62,10 @@ class RacerCarsGl : public GlTest {
     LoadWheelSupportModel();
     ready_ = g_modelWheelSupport != nullptr;
   }
+  static void TearDownTestSuite() {
+    DeleteRenderTargetTextures();
+    DeleteFramebuffers();
+  }
 
   void SetUp() override {
     GlTest::SetUp();

@@ -81,6 +81,9 @@ class RendererStartup : public GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
+    // Each start-up begins with no targets, whatever an earlier suite left made.
+    DeleteRenderTargetTextures();
+    DeleteFramebuffers();
     saved_ = g_settings;
     g_exitCode = kNoExit;
     SetExitHandlerForTest(RecordExit);

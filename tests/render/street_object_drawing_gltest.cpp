@@ -16,7 +16,6 @@
 #include "core/sbm_model.h"
 #include "core/shader_uniforms.h"
 #include "core/textures.h"
-#include "platform/platform.h"
 #include "race/race_snapshot.h"
 #include "render/lighting.h"
 #include "render/renderer_startup.h"
@@ -86,8 +85,6 @@ class StreetObjectDrawing : public GlTest {
   StreetObjectDrawing() : GlTest(640, 360) {}
   void SetUp() override {
     GlTest::SetUp();
-    // A window the last test left at another size has its back buffer resized at a swap.
-    PlatformSwapBuffers();
     ASSERT_TRUE(LoadMultitextureEntryPoints());
     ASSERT_TRUE(LinkShaderPrograms());
     saved47_ = g_tgaTextures[47].name;
@@ -266,6 +263,8 @@ TEST_F(StreetObjectDrawing, NoObjectsDrawNothing) {
 // a look at the screenshot.
 TEST_F(StreetObjectDrawing, TheGeneratedObjectsStandOnTheirBasesAndTumbleApart) {
   LoadObjects();
+  // Reading into the slot would delete the texture it holds, which TearDown puts back.
+  g_tgaTextures[47].name = kNoTexture;
   ASSERT_TRUE(g_tgaTextures[47].ReadTga(TgaTexturePath(47).c_str(), 0)) << "the build generates base/";
   g_bmpTextures[1] = LoadBMPTexture(BmpTexturePath(1).c_str());
   ASSERT_NE(g_bmpTextures[1], 0u);

@@ -30,6 +30,9 @@ GLuint g_probeFbo = 0;
 PFNGLGENFRAMEBUFFERSEXTPROC g_genFramebuffers = nullptr;
 PFNGLBINDFRAMEBUFFEREXTPROC g_bindFramebuffer = nullptr;
 PFNGLFRAMEBUFFERTEXTURE2DEXTPROC g_framebufferTexture2D = nullptr;
+PFNGLACTIVETEXTUREARBPROC g_activeTexture = nullptr;
+PFNGLCLIENTACTIVETEXTUREARBPROC g_clientActiveTexture = nullptr;
+PFNGLUSEPROGRAMOBJECTARBPROC g_useProgram = nullptr;
 
 bool HasExtension(const char* token) {
   const auto* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -77,6 +80,26 @@ bool LoadFramebufferEntryPoints() {
 
 void DrawableSize(int* width, int* height) { PlatformDrawableSize(width, height); }
 
+// True when a clear of the whole back buffer reaches its top-right pixel at this size: a buffer of
+// another size leaves that pixel outside or unwritten.
+bool BackBufferReaches(int width, int height) {
+  GLfloat before[4] = {};
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, before);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  bool reaches = true;
+  for (const float shade : {1.0f, 0.0f}) {
+    glClearColor(shade, shade, shade, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    GLfloat pixel[4] = {-1, -1, -1, -1};
+    glReadBuffer(GL_BACK);
+    glReadPixels(width - 1, height - 1, 1, 1, GL_RGBA, GL_FLOAT, pixel);
+    reaches = reaches && pixel[0] == shade;
+  }
+  glClearColor(before[0], before[1], before[2], before[3]);
+  return reaches;
+}
+
 }  // namespace
 
 bool OpenWindow(int width, int height) {
@@ -106,11 +129,18 @@ bool OpenWindow(int width, int height) {
   }
   if (!PlatformMakeMainContextCurrent()) return false;
   // The X server may report a new or resized window late (another test can be switching the
-  // screen's mode at the same moment): give it up to two seconds of events to settle.
+  // screen's mode at the same moment): give it up to two seconds of events to settle. The size
+  // SDL reports is only what was asked for: Mesa's software renderer keeps the back buffer at the
+  // window's old size until the next swap, so a test after a resize would draw into a buffer of
+  // the previous test's size. Each attempt swaps and then checks that the back buffer reaches the
+  // far corner.
   for (int attempt = 0; attempt < 200; ++attempt) {
     int w = 0, h = 0;
     PlatformDrawableSize(&w, &h);
-    if (w == width && h == height) return true;
+    if (w == width && h == height) {
+      PlatformSwapBuffers();
+      if (BackBufferReaches(width, height)) return true;
+    }
     WindowMessage message;
     while (PlatformPeekMessage(&message)) {}
     if (attempt % 20 == 19) PlatformEnterGameMode(width, height);
@@ -125,7 +155,56 @@ std::vector<std::string> TakeErrors() {
   return errors;
 }
 
+namespace {
+
+// What an earlier test of the same process may have left behind and the game's frame does not
+// set itself: every test starts from a frame's beginning, whatever ran before it.
+void ClearLeftoverState() {
+  if (!g_activeTexture) {
+    g_activeTexture = reinterpret_cast<PFNGLACTIVETEXTUREARBPROC>(PlatformGetProcAddress("glActiveTextureARB"));
+    g_clientActiveTexture =
+        reinterpret_cast<PFNGLCLIENTACTIVETEXTUREARBPROC>(PlatformGetProcAddress("glClientActiveTextureARB"));
+    g_useProgram = reinterpret_cast<PFNGLUSEPROGRAMOBJECTARBPROC>(PlatformGetProcAddress("glUseProgramObjectARB"));
+  }
+  if (LoadFramebufferEntryPoints()) g_bindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
+  if (g_useProgram) g_useProgram(0);
+  glDrawBuffer(GL_BACK);
+  glReadBuffer(GL_BACK);
+  GLint units = 1;
+  glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+  for (GLint unit = units - 1; unit >= 0; --unit) {
+    if (g_activeTexture) g_activeTexture(static_cast<GLenum>(GL_TEXTURE0_ARB + unit));
+    if (g_clientActiveTexture) g_clientActiveTexture(static_cast<GLenum>(GL_TEXTURE0_ARB + unit));
+    if (!g_activeTexture && unit > 0) continue;
+    for (const GLenum target : {GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_CUBE_MAP_ARB}) {
+      glDisable(target);
+      glBindTexture(target, 0);
+    }
+    for (const GLenum coordinate : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q})
+      glDisable(coordinate);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+  }
+  for (const GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY}) glDisableClientState(array);
+  for (const GLenum capability : {GL_LIGHTING, GL_FOG, GL_ALPHA_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST,
+                                  GL_POLYGON_OFFSET_FILL, GL_NORMALIZE, GL_COLOR_MATERIAL, GL_LINE_SMOOTH})
+    glDisable(capability);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glFrontFace(GL_CCW);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+}  // namespace
+
 void SetGameGlState() {
+  ClearLeftoverState();
   int width = 0, height = 0;
   DrawableSize(&width, &height);
   glViewport(0, 0, width, height);

@@ -271,7 +271,7 @@ TEST_F(Traffic, AFastPlayerCloseByBlowsTheHornWhoseSoundChangesOnlyOnceItHasRunO
   EXPECT_LE(car.hornTimer, 0.0f);
   EXPECT_GT(car.alertTimer, 0.98f);
   awayFor(1);
-  EXPECT_NEAR(car.headlightLevel, std::sin(1.5f * car.blinkPhase), 1e-6f);
+  EXPECT_NEAR(car.headlightLevel, 0.40776f, 1e-4f);  // two steps into the flash: sin(1.5 x 0.28)
   awayFor(100);
   EXPECT_FLOAT_EQ(car.headlightLevel, 1.0f);  // the flash lasts one second
 
@@ -288,6 +288,41 @@ TEST_F(Traffic, AFastPlayerCloseByBlowsTheHornWhoseSoundChangesOnlyOnceItHasRunO
   passBy(26, 16);  // out of reach: nothing drawn, the timer runs down
   EXPECT_EQ(g_hornVariant, second);
   EXPECT_LT(car.hornTimer, 0.9975f);
+}
+
+TEST_F(Traffic, IndicatorsBlinkAndTheAlertFlashesAtTheirRates) {
+  // The phase grows by 0.14 a time unit: an indicator shows 0.5 sin(phase) + 0.5 and the alert
+  // flash sin(1.5 phase). The levels expected at each time are those of the rule, worked out by
+  // hand; the long run also covers the phase being kept within one period.
+  Start(StraightLine(100), 2);
+  CityCar& car = g_cityCars[0];
+  PutOnLane(car, 30, 0);
+  PutPlayer(Pos(car) + V(500, 0, 0));
+  const struct {
+    float timeScale;
+    int steps;
+    float indicator, headlight;
+  } cases[] = {
+      {1.0f, 5, 0.82211f, 0.86742f},     {1.0f, 11, 0.99976f, 0.73901f}, {1.0f, 22, 0.53078f, -0.99574f},
+      {1.0f, 34, 0.00057f, 0.75576f},    {2.0f, 11, 0.53078f, -0.99574f}, {0.5f, 20, 0.99272f, 0.86321f},
+      {1.0f, 1000, 0.99012f, 0.46772f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.steps << " steps at " << c.timeScale);
+    g_timeScale = c.timeScale;
+    car.blinkPhase = 0;
+    for (int i = 0; i < c.steps; ++i) {
+      car.indicatorLeft = 1.0f;  // turning left all along, and alarmed
+      car.indicatorRight = 0.0f;
+      car.alertTimer = 1.0f;
+      car.Update(c.timeScale);
+    }
+    const float tolerance = c.steps > 100 ? 2e-3f : 1e-4f;
+    EXPECT_NEAR(car.leftIndicatorLevel, c.indicator, tolerance);
+    EXPECT_EQ(car.rightIndicatorLevel, 0.0f);
+    EXPECT_NEAR(car.headlightLevel, c.headlight, tolerance);
+  }
+  g_timeScale = 1.0f;
 }
 
 // [SECTION] Traffic management

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,15 @@ TEST_F(EffectFiles, RoundTripKeepsEveryFieldAtItsOffset) {
   EXPECT_FLOAT_EQ(emitter.initialLife, 0.75f);
 }
 
+// Particle arrays of one element, all 0 and active, behind an emitter's back.
+void GiveOneSpareSlot(Emitter& emitter) {
+  emitter.active = std::make_unique<std::uint8_t[]>(1);
+  emitter.active[0] = 1;
+  for (std::unique_ptr<float[]>* array : {&emitter.life, &emitter.fade, &emitter.x, &emitter.y, &emitter.z, &emitter.vx,
+                                          &emitter.vy, &emitter.vz, &emitter.size, &emitter.motionFactor})
+    *array = std::make_unique<float[]>(1);
+}
+
 // A file the emitter cannot use leaves it empty: no particles, nothing to update or draw.
 TEST_F(EffectFiles, BadFilesLeaveAnEmptyEmitter) {
   std::vector<unsigned char> good = Bytes(Write("good.eff", CalmEffect()));
@@ -133,7 +143,14 @@ TEST_F(EffectFiles, BadFilesLeaveAnEmptyEmitter) {
     emitter.LoadEffect(c.path.c_str());
     EXPECT_EQ(emitter.count, 0);
     EXPECT_EQ(emitter.blendMode, 0);
-    emitter.Update(5.0f, 1.0f, 2.0f, 3.0f);  // touches no particle
+    // One slot past the count holds a dead particle that any step would bring back to life.
+    GiveOneSpareSlot(emitter);
+    emitter.life[0] = -1.0f;
+    emitter.respawn = 1;
+    emitter.initialLife = 0.75f;
+    emitter.Update(5.0f, 1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(emitter.life[0], -1.0f) << "the update touched a particle the emitter does not have";
+    EXPECT_EQ(emitter.vx[0], 0.0f);
   }
 }
 

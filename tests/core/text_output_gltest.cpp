@@ -197,7 +197,8 @@ TEST_F(TextOutputGlTest, ListFontsPrintInTheMenuSpace) {
   FreeListFont1();  // nothing left to free
 }
 
-TEST_F(TextOutputGlTest, ReviewFrame) {
+// The review picture of every alignment against its anchor line; the probes check what it shows.
+TEST_F(TextOutputGlTest, ReviewFrameRowsEndWhereTheirAlignmentsPutThem) {
   glClearColor(0.25f, 0.3f, 0.4f, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   g_textReflection = 1;
@@ -216,6 +217,34 @@ TEST_F(TextOutputGlTest, ReviewFrame) {
   glColor3f(1, 1, 1);
   SaveBackBuffer();
   glClearColor(0, 0, 0, 0);
+
+  // "AATA" in the first font at 1.5: 4 advances of 27, glyph quads 33 wide, so the row reaches
+  // 3 units past the anchor at its start and its end; "ATA" and 0xC0 in the second font: 4
+  // advances of 22, quads 30 wide, in red at 0.8 over the background. Each row is probed at its
+  // own height (the red row above its reflection) and clear of the anchor line.
+  const float background[3] = {0.25f, 0.3f, 0.4f};
+  for (int align = 0; align < 3; ++align) {
+    SCOPED_TRACE(::testing::Message() << "align " << align);
+    const struct {
+      int y;
+      int left, right;   // outer edges of the row's first and last glyph quads
+      float colour[3];
+    } rows[] = {
+        {500 - 150 * align, 397 - 54 * align, 511 - 54 * align, {0.9f, 0.9f, 0.9f}},
+        {448 - 150 * align, 396 - 44 * align, 492 - 44 * align,
+         {0.8f * 0.9f + 0.2f * 0.25f, 0.8f * 0.1f + 0.2f * 0.3f, 0.8f * 0.1f + 0.2f * 0.4f}},
+    };
+    for (const auto& row : rows) {
+      for (int x : {row.left + 6, row.right - 7}) {
+        const auto inked = gl_test::ProbeBackBuffer(x, row.y);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(inked[k], row.colour[k], kProbeTolerance) << "x " << x << " y " << row.y;
+      }
+      for (int x : {row.left - 3, row.right + 3}) {
+        const auto clear = gl_test::ProbeBackBuffer(x, row.y);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(clear[k], background[k], kProbeTolerance) << "x " << x << " y " << row.y;
+      }
+    }
+  }
 }
 
 }  // namespace

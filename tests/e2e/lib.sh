@@ -102,6 +102,7 @@ snap() { import -window "$window" "$WORK/probe.png"; }
 # The brightness 0..255 of a pixel of that picture.
 brightness() { convert "$WORK/probe.png" -crop "1x1+$1+$2" -format '%[fx:int(255*mean)]' info:; }
 light() { [ "$(brightness "$1" "$2")" -gt 170 ]; }
+dark() { [ "$(brightness "$1" "$2")" -lt 80 ]; }
 # True for a strongly orange pixel (red high, blue low).
 orange() {
   local rb
@@ -120,6 +121,11 @@ magenta() {
 # quick-race panel where the band's tab would be, so the band's screens also need the orange sign
 # of the quick-race header to be absent.
 carousel() { snap && light 666 576 && light 940 570 && ! orange 146 109; }
+# Two of the band's screens by the title in their tab: the first stroke of the "M" of "Main
+# Menu" (where "Pause" leaves the tab light), and the stem of the "P" of "Pause" above the height
+# of the main menu's lower-case letters.
+main_menu() { carousel && dark 731 573 && light 761 568; }
+pause_menu() { carousel && dark 761 568 && light 731 573; }
 dialog() { snap && light 666 346 && light 940 340 && ! orange 146 109; }
 
 # Fails unless the game still runs.

@@ -16,7 +16,7 @@ driving() { snap && [ "$(speed_readout_width "$WORK/probe.png")" -ge 15 ]; }
 start_game
 window=$(wait_for_window)
 
-wait_until carousel 60 "main menu"
+wait_until main_menu 60 "main menu"
 sleep 1
 shot 1_main_menu
 
@@ -42,7 +42,7 @@ shot 5_driving
 xdotool keyup Up
 # Esc pauses only a running race. Race frames on the software renderer are slow, so the key is
 # held longer; the pause menu has no Esc button.
-press_until Escape 3 carousel 10 "pause menu" 1.2
+press_until Escape 3 pause_menu 10 "pause menu" 1.2
 sleep 1
 shot 6_pause
 
@@ -55,7 +55,7 @@ sleep 1
 shot 7_back_on_quick_race
 
 press Escape
-wait_until carousel 10 "main menu again"
+wait_until main_menu 10 "main menu again"
 sleep 1
 press Escape
 wait_until dialog 10 "quit question"

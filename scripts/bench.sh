@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the game, its data and the benchmarks, and runs every benchmark of bench/, printing its
+# figures: the physics step and the street objects' share of a race step on their own, and under
+# a private X server with Mesa's software renderer the world and garage loads and the race frame
+# times of the real program (which starts an X server of its own).
+#
+#   scripts/bench.sh [name ...] [-- benchmark options]
+#
+# Names pick benchmarks by their file name in bench/ (physics_step, race_frame, ...); options
+# after "--" go to every one of them (Google Benchmark's, such as --benchmark_repetitions=3).
+# Exits with 1 when any benchmark failed, for instance when the scene it measures did not happen.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+names=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+  names+=("$1")
+  shift
+done
+[ "${1:-}" = "--" ] && shift
+if [ ${#names[@]} -eq 0 ]; then
+  for source in bench/*.cpp; do names+=("$(basename "$source" .cpp)"); done
+fi
+for name in "${names[@]}"; do
+  [ -f "bench/$name.cpp" ] || { echo "No benchmark bench/$name.cpp" >&2; exit 2; }
+done
+
+cmake -S . -B build -DMARROWGATE_BENCH=ON >/dev/null
+cmake --build build -j"$(nproc)" --target datagen marrowgate-nightrun "${names[@]/#/bench_}"
+
+# A private X server for the benchmarks that open a GL window.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 1 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n 1 "$display_file")
+export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_VIDEODRIVER=x11
+export ALSOFT_DRIVERS=null MARROWGATE_NO_MESSAGE_BOXES=1
+
+failed=()
+for name in "${names[@]}"; do
+  echo
+  echo "== $name"
+  build/bench/"bench_$name" --benchmark_counters_tabular=true "$@" || failed+=("$name")
+done
+echo
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Failed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "All benchmarks ran."

@@ -4,9 +4,10 @@
 // rules), the three rivals in the hands of the computer drivers, four city cars in the traffic
 // lanes kept near the player by the traffic management, and 30 woken street-object bodies along
 // the kerbs, a third of them knocked over. Prints the median and the 99th percentile of the step
-// time (targets on the reference machine: 0.4 ms and 1.5 ms), with counters that show the scene
-// happened: the player in top gear near top speed, every car moving. When they show otherwise
-// the benchmark fails: figures from another scene than this one say nothing.
+// time (targets on the reference machine: 0.4 ms and 1.5 ms), also in processor time, which a
+// busy shared machine disturbs less, with counters that show the scene happened: the player in
+// top gear near top speed, every car moving. When they show otherwise the benchmark fails:
+// figures from another scene than this one say nothing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -269,6 +271,19 @@ constexpr float kLeastShareInScene = 0.9f;  // of the timed steps with the playe
 constexpr float kStuckDistance = 10.0f;
 constexpr int kStuckSteps = 300;
 
+// This thread's processor time: unlike the wall clock it leaves out the time other programs of a
+// shared machine take the processor from the step.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
+
+double Percentile(std::vector<double>* samples, double share) {
+  std::sort(samples->begin(), samples->end());
+  return (*samples)[std::min(samples->size() - 1, static_cast<std::size_t>(share * static_cast<double>(samples->size())))];
+}
+
 struct MovementWatch {
   neV3 anchor{};
   int since = 0;
@@ -295,8 +310,9 @@ void StepPhysicsOnACity(benchmark::State& state) {
     ManageTraffic();
     StepPhysics();
   }
-  std::vector<double> samples;
+  std::vector<double> samples, cpuSamples;
   samples.reserve(static_cast<std::size_t>(state.max_iterations));
+  cpuSamples.reserve(static_cast<std::size_t>(state.max_iterations));
   MovementWatch racers[kRaceCarCount], cityCars[kCityCarCount];
   for (int i = 0; i < kRaceCarCount; ++i) racers[i].Start(g_cars[i].body->GetPos());
   for (int k = 0; k < kCityCarCount; ++k) cityCars[k].Start(g_cityCars[k].body->GetPos());
@@ -306,9 +322,11 @@ void StepPhysicsOnACity(benchmark::State& state) {
   for (auto _ : state) {
     SteerPlayer(&nearestPoint);
     ManageTraffic();
+    const double cpuStart = ThreadCpuMs();
     const auto start = std::chrono::steady_clock::now();
     StepPhysics();
     const auto end = std::chrono::steady_clock::now();
+    cpuSamples.push_back(ThreadCpuMs() - cpuStart);
     samples.push_back(std::chrono::duration<double, std::milli>(end - start).count());
 
     const Car& player = g_cars[0];
@@ -329,11 +347,12 @@ void StepPhysicsOnACity(benchmark::State& state) {
         cityCars[k].Step(g_cityCars[k].body->GetPos());
     }
   }
-  std::sort(samples.begin(), samples.end());
   const double steps = static_cast<double>(samples.size());
 
-  state.counters["median_ms"] = samples[samples.size() / 2];
-  state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+  state.counters["median_ms"] = Percentile(&samples, 0.5);
+  state.counters["p99_ms"] = Percentile(&samples, 0.99);
+  state.counters["median_cpu_ms"] = Percentile(&cpuSamples, 0.5);
+  state.counters["p99_cpu_ms"] = Percentile(&cpuSamples, 0.99);
   state.counters["triangles"] = g_simulator->GetTerrainTriangleCount();
   state.counters["in_scene_share"] = inScene / steps;
   state.counters["low_gear_share"] = lowGear / steps;

@@ -30,14 +30,8 @@ cmake -S . -B build -DMARROWGATE_BENCH=ON >/dev/null
 cmake --build build -j"$(nproc)" --target datagen marrowgate-nightrun "${names[@]/#/bench_}"
 
 # A private X server for the benchmarks that open a GL window.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
-for _ in $(seq 1 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$display_file")
-export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_VIDEODRIVER=x11
-export ALSOFT_DRIVERS=null MARROWGATE_NO_MESSAGE_BOXES=1
+source scripts/private_display.sh
+start_private_display 1024x768
 
 failed=()
 for name in "${names[@]}"; do

@@ -28,14 +28,8 @@ cmake --build build-fuzz -j"$jobs" --target fuzz_targets
 # The sanitizer trees do not generate data: they read the base/ the main build made.
 
 # A private X server, large enough for every resolution of the game.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
-for _ in $(seq 1 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$display_file")
-export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_VIDEODRIVER=x11
-export ALSOFT_DRIVERS=null MARROWGATE_NO_MESSAGE_BOXES=1
+source scripts/private_display.sh
+start_private_display 1920x1200
 
 ctest --test-dir build -j"$jobs" --output-on-failure
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

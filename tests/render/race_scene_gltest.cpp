@@ -28,10 +28,13 @@
 #include "game/world_loader.h"
 #include "race/car.h"
 #include "race/city_traffic.h"
+#include "race/emitter_levels.h"
 #include "race/game_tables.h"
 #include "race/race_camera.h"
 #include "race/race_flow.h"
 #include "race/race_snapshot.h"
+#include "render/checkpoint_gate.h"
+#include "render/particles.h"
 #include "render/race_scene.h"
 #include "render/renderer_startup.h"
 #include "render/viewport.h"
@@ -152,6 +155,19 @@ class RaceSceneGl : public GlTest {
     // A race in progress: at its end the view widens.
     g_raceOver = 0;
     g_raceFlowClock = 0.0f;
+    // The overlay's fountains, flames and smoke off like the lamp glows, with none of the
+    // particles that earlier scenes of this process left in flight.
+    g_cars[0].scrape = 0.0f;
+    for (int slot = 0; slot < kRaceCarCount; ++slot) {
+      g_exhaustFireLevels[slot].initialLife = 0.0f;
+      g_exhaustSmokeLevels[slot].initialLife = 0.0f;
+      g_exhaustFire[static_cast<std::size_t>(slot)].Init();
+      g_exhaustSmoke[static_cast<std::size_t>(slot)].Init();
+    }
+    g_gateCheckpoint = g_cars[0].nextCheckpoint;
+    g_gateFade = 0.0f;
+    g_gateFire.Init();
+    g_gateSmoke.Init();
   }
 
   void TearDown() override {

@@ -128,9 +128,9 @@ void LoadingRaceScreen() {
   const bool ready = RaceLoadReady();
   ServeLanLobby();
   if (ready) {
+    AnnounceLanRace();  // before the race steps may write the LAN records
     RenderRouteMap();
     StartLoadedRace();
-    AnnounceLanRace();
   }
 }
 

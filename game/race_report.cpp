@@ -29,6 +29,9 @@ std::uint64_t g_sentAtStart = 0;
 std::uint64_t g_receivedAtStart = 0;
 std::int64_t g_raceFrames = 0;
 int g_reports = 0;
+// Taken on the loading screen, before the worker's race steps may write the LAN records.
+int g_clients = 0;
+int g_ownSlot = -1;
 
 const char* RoleName() {
   switch (static_cast<NetRole>(g_netRole)) {
@@ -40,7 +43,7 @@ const char* RoleName() {
 }
 
 void ReportPositions() {
-  std::printf("Race cars (%s, slot %d):", RoleName(), g_netRole == NetRole::Client ? g_netInput.slot : -1);
+  std::printf("Race cars (%s, slot %d):", RoleName(), g_netRole == NetRole::Client ? g_ownSlot : -1);
   for (int i = 0; i < kRaceCarCount; ++i)
     std::printf(" %d (%.1f, %.1f)", i, static_cast<double>(g_carMatrixDraw[i][12]), static_cast<double>(g_carMatrixDraw[i][14]));
   std::printf("\n");
@@ -50,7 +53,7 @@ void ReportPositions() {
 void ReportTraffic(std::uint64_t now) {
   const double seconds = static_cast<double>(now - g_raceStartNs) / 1e9;
   if (g_netRole == NetRole::Offline || seconds <= 0) return;
-  const int clients = std::clamp<int>(g_netState.playerCount, 0, kMaxLanPeers);
+  const int clients = g_ownSlot < 0 ? g_clients : 0;  // a host from the start: its clients then
   const double sent = static_cast<double>(g_lanBytesSent - g_sentAtStart) / seconds;
   const double received = static_cast<double>(g_lanBytesReceived - g_receivedAtStart) / seconds;
   std::printf("LAN traffic (%s): %.1f race steps/s, %.0f bytes/s sent, %.0f bytes/s received", RoleName(),
@@ -117,6 +120,10 @@ void ServeRaceReport() {
   if (g_request.raceSeconds <= 0 && !g_request.report) return;
   const std::uint64_t now = PlatformNanoseconds();
   const bool racing = g_shownScreen.Load() == ScreenId::Race;
+  if (g_shownScreen.Load() == ScreenId::LoadingRace) {
+    g_clients = std::clamp<int>(g_netState.playerCount, 0, kMaxLanPeers);
+    g_ownSlot = g_netRole == NetRole::Client ? g_netInput.slot : -1;
+  }
   if (racing && !g_inRace) {
     g_inRace = true;
     g_overSeen = false;

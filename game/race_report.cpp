@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/frame_timing.h"
 #include "core/screen_words.h"
+#include "game/quick_race.h"
 #include "net/lan.h"
 #include "net/race_timer.h"
 #include "platform/platform.h"
@@ -87,25 +87,12 @@ void RunRaceTimer() {
   }
 }
 
-// A whole number in [low, high], or 0 (with a line on stderr) for anything else.
-std::int32_t ParseBounded(const char* name, const char* text, long low, long high) {
-  if (!text || !*text) return 0;
-  char* end = nullptr;
-  errno = 0;
-  const long value = std::strtol(text, &end, 10);
-  if (errno != 0 || *end != '\0' || value < low || value > high) {
-    std::fprintf(stderr, "%s: \"%s\" is not a number from %ld to %ld; ignored.\n", name, text, low, high);
-    return 0;
-  }
-  return static_cast<std::int32_t>(value);
-}
-
 }  // namespace
 
 RaceReportRequest ParseRaceReportRequest(const char* frameMilliseconds, const char* seconds, const char* report) {
   RaceReportRequest request;
-  request.frameMilliseconds = ParseBounded("MARROWGATE_FRAME_MILLISECONDS", frameMilliseconds, 1, 58);
-  request.raceSeconds = ParseBounded("MARROWGATE_RACE_SECONDS", seconds, 1, 3600);
+  request.frameMilliseconds = ParseBoundedNumber("MARROWGATE_FRAME_MILLISECONDS", frameMilliseconds, 1, 58);
+  request.raceSeconds = ParseBoundedNumber("MARROWGATE_RACE_SECONDS", seconds, 1, 3600);
   request.report = report && std::strcmp(report, "1") == 0;
   return request;
 }

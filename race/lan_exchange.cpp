@@ -19,6 +19,7 @@
 #include "race/race_flow.h"
 #include "race/race_rules.h"
 #include "race/race_snapshot.h"
+#include "race/remote_car.h"
 #include "race/street_objects.h"
 
 namespace {
@@ -205,6 +206,7 @@ bool StatePacketValid(const NetStatePacket& p) {
 
 void ResetLanRaceExchange() {
   g_clientDriving = ClientDriving{};
+  ResetRemoteCarState();
 }
 
 void NetHostReceiveInputs(unsigned short) {

@@ -92,16 +92,16 @@ cheap_settings() {
 start_peer_game() {
   local n=$1 dir=$WORK/peer$1
   shift
-  in_peer "$n" bash -c '
+  (exec nsenter --net="/proc/${HOLDER[$n]}/ns/net" bash -c '
     dir=$1; repo=$2; game=$3; shift 3
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
     echo $! >"$dir/xvfb.pid"
     for _ in $(seq 1 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
     export DISPLAY=:$(head -n 1 "$dir/display") HOME=$dir/home "$@"
     echo $$ >"$dir/game.pid"
-    cd "$repo" && exec "$game" >"$dir/stdout" 2>"$dir/stderr"' _ "$dir" "$REPO" "$GAME" "$@" &
+    cd "$repo" && exec "$game" >"$dir/stdout" 2>"$dir/stderr"' _ "$dir" "$REPO" "$GAME" "$@") &
   disown
-  # The game is this shell's grandchild: its own id comes from the shell that becomes it.
+  # The game's own id comes from the shell that becomes it.
   for _ in $(seq 1 200); do [ -s "$dir/game.pid" ] && break; sleep 0.05; done
   GAME_PIDS[$n]=$(cat "$dir/game.pid")
 }

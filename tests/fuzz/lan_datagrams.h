@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -70,3 +71,9 @@ std::vector<std::uint8_t> BytesOf(const Packet& p) {
 }
 
 }  // namespace lan_fuzz
+
+// The LAN game's progress lines would only fill the fuzzer's log.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  (void)std::freopen("/dev/null", "w", stdout);
+  return 0;
+}

@@ -40,12 +40,6 @@ NetStatePacket ReadyState() {
 
 }  // namespace
 
-// The LAN game's progress lines would only fill the log.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  (void)std::freopen("/dev/null", "w", stdout);
-  return 0;
-}
-
 // Random datagrams of the lobby's sizes through discovery, the host's lobby and the client's
 // lobby in both of its phases.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

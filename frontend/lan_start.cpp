@@ -64,13 +64,19 @@ bool LanRaceReady() {
     case NetRole::Host: {
       const int players = std::clamp<int>(g_netState.playerCount, 0, kMaxLanPeers);
       for (int n = 0; n < players; ++n)
-        if (g_netState.roster[n].phase != NetPhase::Ready) return false;
+        if (g_netState.roster[n].phase != NetPhase::Ready && !NetRosterPlayerSilent(n)) return false;
       g_netState.phase = NetPhase::Ready;
       return true;
     }
     case NetRole::Client:
       g_netInput.phase = NetPhase::Ready;
-      return g_netState.phase == NetPhase::Ready;
+      if (g_netState.phase == NetPhase::Ready) return true;
+      // A host gone quiet before the start would leave this screen waiting for good.
+      if (!NetHostSilentInLobby()) return false;
+      LanLog("LAN: the host at %s has gone quiet; the race is played offline",
+             NetAddressText(g_netLastSender.address));
+      NetShutdown();
+      return true;
   }
   return true;
 }

@@ -9,8 +9,9 @@ void RequestLanRace();
 // then the race load. The role is settled before the worker may start loading.
 void StartLanGame();
 // Whether the loading screen may start the loaded race, by role: offline at once; a host once
-// every admitted player reports its race loaded (then the game's phase becomes Ready); a client
-// marks itself loaded and waits for the host's Ready.
+// every admitted player reports its race loaded or has gone quiet (then the game's phase becomes
+// Ready); a client marks itself loaded and waits for the host's Ready, or plays the race offline
+// once its host has gone quiet.
 bool LanRaceReady();
 // The lobby's turn of this loading-screen frame.
 void ServeLanLobby();

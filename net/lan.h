@@ -51,3 +51,10 @@ void NetClientLobby(unsigned short port);
 // Closes the socket, sets the own input's and the state packet's phase to None and the role to
 // Offline.
 void NetShutdown();
+
+// A player who has gone quiet in the lobby is not waited for: the host has not heard roster
+// entry n, or a client its host, for kLobbySilenceSeconds of wall-clock time (each side sends
+// every frame of its loading screen).
+inline constexpr double kLobbySilenceSeconds = 10.0;
+bool NetRosterPlayerSilent(int n);
+bool NetHostSilentInLobby();

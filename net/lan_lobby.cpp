@@ -20,6 +20,8 @@ constexpr std::uint32_t kLimitedBroadcast = 0xFFFFFFFFu;
 // Main thread only: the lobby never runs while the race exchange does.
 alignas(8) std::uint8_t g_scratch[sizeof(NetStatePacket)];
 NetStatePacket g_stateIn;
+double g_rosterHeardAt[kRosterSlots] = {};
+bool g_rosterGivenUp[kRosterSlots] = {};
 
 int ClampedCount(std::int32_t count) { return std::clamp<int>(count, 0, kMaxLanPeers); }
 
@@ -100,7 +102,10 @@ void Admit(const NetLobbyPacket& in, const NetAddress& from, unsigned short port
   if (!FromItself(in.senderId, from) || NetAddressPort(from) != port || in.senderId == g_netOwnId) return;
   const int players = ClampedCount(g_netState.playerCount);
   for (int n = 0; n < players; ++n)
-    if (g_netState.roster[n].address.address == from.address) return;  // one entry per address
+    if (g_netState.roster[n].address.address == from.address) {  // one entry per address
+      if (g_netState.roster[n].senderId == in.senderId) g_rosterHeardAt[n] = LanSeconds();
+      return;
+    }
   if (players >= kMaxLanPeers) return;
   NetRosterEntry& entry = g_netState.roster[players];
   entry = NetRosterEntry{};
@@ -112,6 +117,8 @@ void Admit(const NetLobbyPacket& in, const NetAddress& from, unsigned short port
   g_netState.playerCount = players + 1;
   g_netState.remotePlayerCount = players + 1;
   g_netPeerActive[players] = 1;
+  g_rosterHeardAt[players] = LanSeconds();
+  g_rosterGivenUp[players] = false;
   LanLog("LAN: %s joins in slot %d", NetAddressText(from.address), players);
 }
 
@@ -121,14 +128,18 @@ void TakeLobbyPacket(const NetAddress& from, unsigned short port) {
     Admit(in, from, port);
   } else if (in.phase == NetPhase::Joined) {
     const int n = RosterIndexOf(in.senderId, from);
-    if (n >= 0 && g_netState.roster[n].phase != NetPhase::Ready) g_netState.roster[n].phase = NetPhase::Joined;
+    if (n < 0) return;
+    g_rosterHeardAt[n] = LanSeconds();
+    if (g_netState.roster[n].phase != NetPhase::Ready) g_netState.roster[n].phase = NetPhase::Joined;
   }
 }
 
 void TakeReadiness(const NetAddress& from) {
   const NetInputPacket& in = g_netInput;
   const int n = RosterIndexOf(in.senderId, from);
-  if (n >= 0 && (in.phase == NetPhase::Joined || in.phase == NetPhase::Ready)) g_netState.roster[n].phase = in.phase;
+  if (n < 0) return;
+  g_rosterHeardAt[n] = LanSeconds();
+  if (in.phase == NetPhase::Joined || in.phase == NetPhase::Ready) g_netState.roster[n].phase = in.phase;
 }
 
 void SendRosters() {
@@ -155,6 +166,19 @@ void SetRaceTimer(std::int32_t minutes, float seconds) {
 }
 
 }  // namespace
+
+// [SECTION] Players gone quiet
+
+bool NetRosterPlayerSilent(int n) {
+  if (n < 0 || n >= kRosterSlots || !(LanSeconds() - g_rosterHeardAt[n] > kLobbySilenceSeconds)) return false;
+  if (!g_rosterGivenUp[n]) {
+    g_rosterGivenUp[n] = true;
+    LanLog("LAN: slot %d has gone quiet; the race starts without waiting for it", n);
+  }
+  return true;
+}
+
+bool NetHostSilentInLobby() { return LanSeconds() - g_netHostHeardAt > kLobbySilenceSeconds; }
 
 // [SECTION] Discovery
 

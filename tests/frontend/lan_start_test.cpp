@@ -104,6 +104,38 @@ TEST_F(LanStartTest, AHostsRaceThatIsNoQuickRaceLeavesTheClientsOwn) {
   EXPECT_EQ(g_career.raceType, 0);
 }
 
+TEST_F(LanStartTest, AHostDoesNotWaitForGoodForAPlayerWhoHasGoneQuietBeforeTheStart) {
+  PressLanRace();
+  const std::uint32_t a = Ip(10, 77, 0, 1);
+  net.Deliver(fake_lan::Lobby(a, NetPhase::Searching), a);
+  ServeLanLobby();
+  g_loadStage = LoadStage::RaceLoaded;
+  net.nowNs += 9'000'000'000ull;
+  EXPECT_FALSE(RaceLoadReady());
+  net.Deliver(fake_lan::Lobby(a, NetPhase::Joined), a);  // still there: the wait starts again
+  ServeLanLobby();
+  net.nowNs += 9'000'000'000ull;
+  EXPECT_FALSE(RaceLoadReady());
+  net.nowNs += 2'000'000'000ull;
+  EXPECT_TRUE(RaceLoadReady());
+  EXPECT_EQ(g_netRole, NetRole::Host) << "its car stands on the grid; should it come back it drives";
+}
+
+TEST_F(LanStartTest, AClientWhoseHostHasGoneQuietBeforeTheStartRacesOffline) {
+  const std::uint32_t host = Ip(10, 77, 0, 9);
+  net.onSleep = [host](fake_lan::Network& n) {
+    if (n.sleeps == 1) n.Deliver(fake_lan::HostRoster(host, {Ip(10, 77, 0, 2)}, 0), host);
+  };
+  PressLanRace();
+  ASSERT_EQ(g_netRole, NetRole::Client);
+  g_loadStage = LoadStage::RaceLoaded;
+  net.nowNs += 9'000'000'000ull;
+  EXPECT_FALSE(RaceLoadReady());
+  net.nowNs += 2'000'000'000ull;
+  EXPECT_TRUE(RaceLoadReady());
+  EXPECT_EQ(g_netRole, NetRole::Offline);
+}
+
 TEST_F(LanStartTest, WithoutANetworkTheRaceIsLoadedOffline) {
   net.openFails = true;
   testing::internal::CaptureStderr();

@@ -1,7 +1,7 @@
 #include "game/race_report.h"
 
 #include <algorithm>
-#include <atomic>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +19,9 @@
 namespace {
 
 RaceReportRequest g_request;
-std::atomic<std::uint32_t> g_steadyClock{0};
+std::mutex g_steadyLock;
+std::uint32_t g_steadyClock = 0;
+std::uint64_t g_steadyLastNs = 0;
 bool g_inRace = false;
 bool g_overSeen = false;
 bool g_resultsSeen = true;
@@ -71,9 +73,21 @@ void ReportRaceOver(std::uint64_t now) {
 }
 
 // Each reading is one frame later.
+// Each reading during a race is one race frame later; the menus keep the time as it passes (a
+// held menu key repeats by it).
 std::uint32_t SteadyMilliseconds() {
-  return g_steadyClock.fetch_add(static_cast<std::uint32_t>(g_request.frameMilliseconds)) +
-         static_cast<std::uint32_t>(g_request.frameMilliseconds);
+  std::lock_guard<std::mutex> lock(g_steadyLock);
+  const std::uint64_t now = PlatformNanoseconds();
+  if (g_steadyLastNs == 0) g_steadyLastNs = now;
+  if (g_shownScreen.Load() == ScreenId::Race) {
+    g_steadyClock += static_cast<std::uint32_t>(g_request.frameMilliseconds);
+    g_steadyLastNs = now;
+  } else {
+    const std::uint64_t passed = (now - g_steadyLastNs) / 1000000u;
+    g_steadyClock += static_cast<std::uint32_t>(passed);
+    g_steadyLastNs += passed * 1000000u;  // the part of a millisecond left counts next time
+  }
+  return g_steadyClock;
 }
 
 // The race timer of a short race: set while the grid is held, then run down by the race steps.

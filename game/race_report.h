@@ -1,8 +1,8 @@
 // What the end-to-end tests of LAN races read, and the short races they run at a steady pace.
 //
-//   MARROWGATE_FRAME_MILLISECONDS=<n>  every frame and race step lasts n milliseconds (1..58) of
-//                                game time however long it took, so a slow machine runs the
-//                                game slowly instead of holding it still
+//   MARROWGATE_FRAME_MILLISECONDS=<n>  in a race every frame and race step lasts n milliseconds
+//                                (1..58) of game time however long it took, so a slow machine
+//                                runs the race slowly but fully; the menus keep real time
 //   MARROWGATE_RACE_SECONDS=<n>  offline or hosting, the race timer runs down from n seconds
 //                                (1..3600) of race steps once the grid is released, and the race
 //                                step's time limit ends the race when it has run out

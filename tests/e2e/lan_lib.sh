@@ -38,10 +38,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+SHOTS=$(cd "$(dirname "$GAME")" && pwd)/test-output/e2e
 fail() {
   local n
   echo "FAIL: $*" >&2
+  mkdir -p "$SHOTS"
   for n in "${!GAME_PIDS[@]}"; do
+    snap "$n" && cp "$WORK/peer$n/shot.png" "$SHOTS/lan_failed_peer$n.png" || true
     echo "--- peer $n stdout:" >&2; cat "$WORK/peer$n/stdout" >&2 || true
     echo "--- peer $n stderr:" >&2; tail -n 20 "$WORK/peer$n/stderr" >&2 || true
   done
@@ -160,7 +163,8 @@ wait_until() {
   fail "no $3 after $2 s"
 }
 
-# Walks peer $1 from the main menu to the quick-race screen.
+# Walks peer $1 from the main menu to the quick-race screen: one step right (a held arrow repeats
+# after a third of a second), then Return, pressed again only while the main menu is still there.
 to_single_race() {
   local n=$1
   wait_for_window "$n"
@@ -168,8 +172,15 @@ to_single_race() {
   sleep 1
   press "$n" Right
   sleep 1
-  press "$n" Return
-  wait_until "single_race $n" 30 "quick-race screen on peer $n"
+  for _ in $(seq 1 4); do
+    press "$n" Return 0.5
+    for _ in $(seq 1 16); do
+      single_race "$n" && return 0
+      sleep 0.5
+    done
+    main_menu "$n" || break
+  done
+  wait_until "single_race $n" 20 "quick-race screen on peer $n"
 }
 
 # Presses LAN Race (key 2) on every peer given, all at once, once each quick-race screen has

@@ -3,7 +3,6 @@
 # reach the race. Screenshots of both races go to the build tree's test-output/e2e/.
 source "$(dirname "$0")/lan_lib.sh"
 
-SHOTS=$(dirname "$GAME")/test-output/e2e
 mkdir -p "$SHOTS"
 for n in 1 2; do
   add_peer $n

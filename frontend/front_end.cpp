@@ -21,6 +21,7 @@
 #include "core/textures.h"
 #include "core/world_models.h"
 #include "frontend/carousel_menu.h"
+#include "frontend/lan_start.h"
 #include "frontend/menu_button.h"
 #include "frontend/menu_sounds.h"
 #include "frontend/screens.h"
@@ -39,8 +40,6 @@ std::int32_t g_optionRow = 0;
 std::int32_t g_menuKeyBindings[5] = {};
 std::int32_t g_menuMouseX = 0;
 std::int32_t g_menuMouseY = 0;
-Shared<std::int32_t> g_raceTimerMinutes{5};
-Shared<float> g_raceTimerSeconds{59.0f};
 
 std::int32_t g_listSelection = 0;
 float g_fadeFirstHalf = 0.0f;
@@ -88,8 +87,10 @@ void AdvanceScreenFade() {
   if (next == ScreenId::RestartRace) g_loadStage = LoadStage::RaceRequested;
   if (next == ScreenId::ExitRace) g_loadStage = LoadStage::GarageRequested;
   if (next == ScreenId::LoadingRace) PlayMenuSound(7);
-  // LAN play is not started from the menus yet; the request is only cleared.
-  if (g_netStartRequested) g_netStartRequested = 0;
+  if (g_netStartRequested) {
+    g_netStartRequested = 0;
+    StartLanGame();
+  }
 }
 
 void UpdateFadeCurves() {

@@ -7,6 +7,7 @@
 
 #include "core/screen_words.h"
 #include "core/shared.h"
+#include "net/race_timer.h"
 
 extern std::uint8_t g_quitRequested;         // the user confirmed "Quit the game?"
 extern std::uint8_t g_awaitingKeyBinding;    // the Controls screen waits for a key
@@ -14,9 +15,6 @@ extern std::int32_t g_optionRow;             // the selected row of an option sc
 extern std::int32_t g_menuKeyBindings[5];    // the bindings as the Controls screen shows them
 extern std::int32_t g_menuMouseX;            // mouse in the menus' 800 x 600 space
 extern std::int32_t g_menuMouseY;
-// The race timer, 5 minutes 59 seconds when a race starts.
-extern Shared<std::int32_t> g_raceTimerMinutes;
-extern Shared<float> g_raceTimerSeconds;
 
 // [SECTION] screen machine state
 extern std::int32_t g_listSelection;         // selected item of the shown screen

@@ -15,6 +15,7 @@
 #include "core/text_output.h"
 #include "core/textures.h"
 #include "frontend/carousel_menu.h"
+#include "frontend/lan_start.h"
 #include "frontend/menu_sounds.h"
 #include "frontend/option_screens.h"
 #include "frontend/police_chase.h"
@@ -145,6 +146,7 @@ void ApplyMenuTransition(ScreenId shown, MenuKey key) {
       if (key == MenuKey::Esc) { GoTo(ScreenId::MainMenu, 1); PlayClickSound(); }
       if (key == MenuKey::One) RollQuickRace();
       if (key == MenuKey::Enter && StartGateA()) StartRaceLoad();
+      if (key == MenuKey::Two && StartGateA()) RequestLanRace();
       break;
     case ScreenId::PoliceChase:
       if (key == MenuKey::Esc) { GoTo(ScreenId::MainMenu, 2); PlayClickSound(); }

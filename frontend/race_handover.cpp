@@ -11,8 +11,8 @@
 #include "core/screen_words.h"
 #include "frontend/carousel_menu.h"
 #include "frontend/front_end.h"
+#include "frontend/lan_start.h"
 #include "frontend/screens.h"
-#include "net/lan.h"
 #include "race/car.h"
 #include "race/career.h"
 #include "render/loading_spinner.h"
@@ -64,9 +64,7 @@ ScreenId GameModeScreen() {
 
 bool RaceLoadReady() {
   if (g_loadStage.Load() != LoadStage::RaceLoaded) return false;
-  // The LAN lobby's readiness (every peer reporting its race loaded) joins here once LAN games
-  // can be started; until then every role starts as soon as its own load is done.
-  return true;
+  return LanRaceReady();
 }
 
 void StartLoadedRace() {
@@ -127,9 +125,10 @@ void ServeRestartOrExit() {
 void LoadingRaceScreen() {
   UpdateReloadAlpha(&g_raceLoadAlpha);
   Spinner(400, 350, g_raceLoadAlpha);
-  const NetRole role = g_netRole;
-  if (role == NetRole::Host) NetHostLobby(kLanPort);
-  if (RaceLoadReady()) {
+  const bool ready = RaceLoadReady();
+  ServeLanLobby();
+  if (ready) {
+    AnnounceLanRace();  // before the race steps may write the LAN records
     RenderRouteMap();
     StartLoadedRace();
   }

@@ -93,6 +93,7 @@ void SingleRaceScreen() {
   MenuButton(155, y, 0, "Back", MenuKey::Esc, 0);
   MenuButton(305, y, 0, "Change", MenuKey::One, 1);
   MenuButton(455, y, 0, "Start!", MenuKey::Enter, 4);
+  MenuButton(605, y, 0, "LAN Race", MenuKey::Two, 2);
 
   DrawOrderLine("Single race on random track.", g_fadeFirstHalf);
 

@@ -12,6 +12,7 @@
 #include "game/player_car_report.h"
 #include "game/quick_race.h"
 #include "game/race_frame.h"
+#include "game/race_report.h"
 #include "net/lan.h"
 #include "render/car_paint.h"
 #include "render/loading_screen.h"
@@ -41,6 +42,7 @@ int RenderFrame() {
 
   ServeQuickRaceRequest();
   ServePlayerCarReport();
+  ServeRaceReport();
   if (g_shownScreen.Load() == ScreenId::Race) {
     // Wait for the worker's step; only this thread changes the screen words during a race,
     // so the worker is always able to finish it.

@@ -14,6 +14,7 @@
 #include "game/main_window.h"
 #include "game/player_car_report.h"
 #include "game/quick_race.h"
+#include "game/race_report.h"
 #include "game/worker_thread.h"
 #include "platform/platform.h"
 #include "race/career.h"
@@ -69,6 +70,7 @@ int WinMain() {
   LoadOptica();
   ReadQuickRaceRequest();
   ReadPlayerCarReport();
+  ReadRaceReportRequest();
 
   if (!OpenSoundDevice()) {
     std::fputs("No sound device could be opened.\n", stderr);

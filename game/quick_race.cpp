@@ -30,19 +30,6 @@ std::string g_timesPath;  // where every race frame's time goes at the end, when
 std::int32_t g_finishRaceSteps = 0;  // set before the worker starts, then only read
 std::int32_t g_finishStepCount = 0;  // worker thread only
 
-// A whole number in [low, high], or 0 (with a line on stderr) for anything else.
-std::int32_t ParseBounded(const char* name, const char* text, long low, long high) {
-  if (!text || !*text) return 0;
-  char* end = nullptr;
-  errno = 0;
-  const long value = std::strtol(text, &end, 10);
-  if (errno != 0 || *end != '\0' || value < low || value > high) {
-    std::fprintf(stderr, "%s: \"%s\" is not a number from %ld to %ld; ignored.\n", name, text, low, high);
-    return 0;
-  }
-  return static_cast<std::int32_t>(value);
-}
-
 void RequestRace() {
   const std::int32_t track = g_request.track;
   g_career.gameMode = static_cast<std::int32_t>(GameMode::QuickRace);
@@ -84,10 +71,22 @@ void TimeRaceFrame() {
 
 }  // namespace
 
+std::int32_t ParseBoundedNumber(const char* name, const char* text, long low, long high) {
+  if (!text || !*text) return 0;
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || value < low || value > high) {
+    std::fprintf(stderr, "%s: \"%s\" is not a number from %ld to %ld; ignored.\n", name, text, low, high);
+    return 0;
+  }
+  return static_cast<std::int32_t>(value);
+}
+
 QuickRaceRequest ParseQuickRaceRequest(const char* track, const char* frames) {
   QuickRaceRequest request;
-  request.track = ParseBounded("MARROWGATE_QUICK_RACE", track, 1, kQuickRaceTrackCount);
-  if (request.track != 0) request.frameLimit = ParseBounded("MARROWGATE_QUICK_RACE_FRAMES", frames, 1, 1000000);
+  request.track = ParseBoundedNumber("MARROWGATE_QUICK_RACE", track, 1, kQuickRaceTrackCount);
+  if (request.track != 0) request.frameLimit = ParseBoundedNumber("MARROWGATE_QUICK_RACE_FRAMES", frames, 1, 1000000);
   return request;
 }
 
@@ -103,7 +102,7 @@ void ReadQuickRaceRequest() {
 }
 
 std::int32_t ParseFinishRaceSteps(const char* steps) {
-  return ParseBounded("MARROWGATE_FINISH_RACE", steps, 1, 1000000);
+  return ParseBoundedNumber("MARROWGATE_FINISH_RACE", steps, 1, 1000000);
 }
 
 void ServeFinishRaceRequest() {

@@ -25,6 +25,9 @@ struct QuickRaceRequest {
   std::int32_t frameLimit = 0;  // 0: no limit
 };
 
+// A whole number in [low, high] from the text of the variable `name`, or 0 (with a line on
+// stderr) for anything else; 0 for no text.
+std::int32_t ParseBoundedNumber(const char* name, const char* text, long low, long high);
 // The request as the two texts give it (null for a variable that is not set).
 QuickRaceRequest ParseQuickRaceRequest(const char* track, const char* frames);
 // Reads the environment variables into the pending request.

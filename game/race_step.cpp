@@ -10,6 +10,7 @@
 #include "game/quick_race.h"
 #include "net/lan.h"
 #include "race/city_traffic.h"
+#include "race/lan_exchange.h"
 #include "race/physics_world.h"
 #include "race/race_camera.h"
 #include "race/race_flow.h"

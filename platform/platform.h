@@ -135,3 +135,38 @@ bool PlatformWriteFileAtomically(const std::string& path, const void* data, std:
 // Opens a file in the user's browser with xdg-open, without a shell and without waiting.
 // Nothing happens when xdg-open is missing.
 void PlatformOpenInBrowser(const std::string& absolutePath);
+
+// ---------------------------------------------------------------------------------------------
+// UDP sockets and the machine's network interfaces (IPv4). An address is the four address bytes
+// in network order, kept in a u32 as they lie in memory, so 10.0.0.9 reads as 0x0900000A.
+// ---------------------------------------------------------------------------------------------
+
+// A UDP socket: non-blocking, broadcast allowed, receive and send buffers of bufferBytes. -1 on
+// failure, with the reason in *error.
+int PlatformUdpOpen(int bufferBytes, std::string* error);
+// Binds the socket to any local address at this port. False on failure, with the reason in *error.
+bool PlatformUdpBind(int socket, unsigned short port, std::string* error);
+// Allows (true) or forbids broadcast sending on the socket.
+void PlatformUdpSetBroadcast(int socket, bool on);
+// Sends one datagram; the result is not reported.
+void PlatformUdpSend(int socket, std::uint32_t address, unsigned short port, const void* data, std::size_t size);
+// Takes the next pending datagram: its first `capacity` bytes go to buffer and the result is its
+// real length (larger than capacity for a longer one). -1 when none is pending.
+long PlatformUdpReceive(int socket, void* buffer, std::size_t capacity, std::uint32_t* fromAddress,
+                        unsigned short* fromPort);
+// Waits up to `milliseconds` for a datagram; true when one is pending.
+bool PlatformUdpWait(int socket, int milliseconds);
+void PlatformUdpClose(int socket);
+
+struct PlatformIpv4Interface {
+  std::uint32_t address = 0;
+  std::uint32_t netmask = 0;
+  std::uint32_t broadcast = 0;  // its directed broadcast address
+};
+// The interfaces that are up, not loopback and broadcast-capable, in the system's order; returns
+// how many were written (at most capacity).
+int PlatformIpv4Interfaces(PlatformIpv4Interface* out, int capacity);
+// This machine's host name, cut to fit and always terminated; empty when unknown.
+void PlatformHostName(char* out, std::size_t size);
+// Sleeps the calling thread.
+void PlatformSleepMilliseconds(int milliseconds);

@@ -36,7 +36,6 @@ constexpr f32 kMaxSteer = 0.7f;
 constexpr f32 kBackingSteer = 0.7f;
 constexpr f32 kIdleRpm = 1000.0f;
 constexpr f32 kRedline = 7500.0f;
-constexpr f32 kAutoBrakeForce = 200.0f;
 constexpr f32 kLookDistance = 30.0f;         // cars nearer than this ahead are kept at a distance
 constexpr f32 kAheadCone = 0.9424778f;       // 0.3 pi either side of the car's nose
 constexpr f32 kPoliceLookDistance = 35.0f;   // beyond the look distance: the police never slows
@@ -340,16 +339,7 @@ void Car::UpdateAI(f32 frameFactor) {
 
   SetCarEmitters(*this, own, false);
 
-  if (held) {
-    driveForce = 0.01f;
-    steer = 0;
-    body->SetVelocity(neV3::Make(0, 0, 0));
-    body->SetAngularMomentum(neV3::Make(0, 0, 0));
-  }
-  if (over) {
-    driveForce = BrakeAgainstMotion(kAutoBrakeForce, v, forward);
-    steer = 0;
-  }
+  HoldOrStopCar(*this, held, over, v, forward);
 
   TestCheckpoint(*this, RaceDriver::Computer);
 

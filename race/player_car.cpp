@@ -59,17 +59,13 @@ void OnGearChange(Car& car) {
 // [SECTION] Sounds
 
 void SetEngineSound(Car& car, f32 v) {
-  const f32 a = std::clamp(1.5f - 0.04f * v, 0.5f, 1.0f);
-  const f32 b = std::clamp(car.rpmShown * 0.00016f, 0.25f, 1.0f);
-  const f32 c = std::clamp((car.rpmShown - kIdleRpm) * 0.0001538f, 0.0f, 1.0f);
-  f32 weights[3] = {
-      c <= 0.5f ? std::cos(kPi * c) : 0.0f,
-      c <= 1.5f ? std::cos((0.666f * c - 0.5f) * kPi) : 0.0f,
-      c >= 0.75f && c <= 1.25f ? std::cos((c - 1.25f) * kPi) : 0.0f,
-  };
-  const f32 pitch = std::clamp((car.rpmShown - kIdleRpm) * 0.00028f + 0.35f, 0.15f, 3.0f);
+  const f32 a = EngineSpeedLoudness(v);
+  const f32 b = EngineRevLoudness(car.rpmShown);
+  f32 weights[3];
+  EngineLayerWeights(car.rpmShown, weights);
+  const f32 pitch = EnginePitch(car.rpmShown);
   for (int k = 0; k < 3; ++k) {
-    const f32 gain = g_playerEngineLoad * a * b * std::clamp(weights[k], 0.0f, 1.0f);
+    const f32 gain = g_playerEngineLoad * a * b * weights[k];
     g_sndEngine[k].SetGain(gain);
     g_sndEngine[k].SetPitch(pitch);
     car.engineGains[k] = gain;
@@ -95,6 +91,19 @@ void SetSiren(Car& car) {
 }  // namespace
 
 // [SECTION] Gearbox, drive and effects shared with the other drivers
+
+f32 EngineSpeedLoudness(f32 v) { return std::clamp(1.5f - 0.04f * v, 0.5f, 1.0f); }
+f32 EngineRevLoudness(f32 rpmShown) { return std::clamp(rpmShown * 0.00016f, 0.25f, 1.0f); }
+
+void EngineLayerWeights(f32 rpmShown, f32 weights[3]) {
+  const f32 c = std::clamp((rpmShown - kIdleRpm) * 0.0001538f, 0.0f, 1.0f);
+  weights[0] = c <= 0.5f ? std::cos(kPi * c) : 0.0f;
+  weights[1] = c <= 1.5f ? std::cos((0.666f * c - 0.5f) * kPi) : 0.0f;
+  weights[2] = c >= 0.75f && c <= 1.25f ? std::cos((c - 1.25f) * kPi) : 0.0f;
+  for (int k = 0; k < 3; ++k) weights[k] = std::clamp(weights[k], 0.0f, 1.0f);
+}
+
+f32 EnginePitch(f32 rpmShown) { return std::clamp((rpmShown - kIdleRpm) * 0.00028f + 0.35f, 0.15f, 3.0f); }
 
 f32 BrakeAgainstMotion(f32 force, f32 v, bool forward) {
   const f32 f = v >= 1.0f ? force : force * std::sqrt(std::max(v, 0.0f));
@@ -162,6 +171,19 @@ void SetCarEmitters(Car& car, int slot, bool nitroFiring) {
   EmitterLevels& dust2 = g_wheelDustLevels[slot + 8];
   dust2.initialLife = tyres;
   dust2.respawn = car.dust2Respawn;
+}
+
+void HoldOrStopCar(Car& car, bool held, bool over, f32 v, bool forward) {
+  if (held) {
+    car.driveForce = 0.01f;
+    car.steer = 0;
+    car.body->SetVelocity(neV3::Make(0, 0, 0));
+    car.body->SetAngularMomentum(neV3::Make(0, 0, 0));
+  }
+  if (over) {
+    car.driveForce = BrakeAgainstMotion(kAutoBrakeForce, v, forward);
+    car.steer = 0;
+  }
 }
 
 void ResetPlayerCarState() {
@@ -312,17 +334,7 @@ void Car::UpdatePlayer(f32 frameFactor) {
 
   SetCarEmitters(*this, own, nf > 1.0f);
 
-  if (g_raceHeld) {
-    // The grid holds the car still whatever the keys say.
-    driveForce = 0.01f;
-    steer = 0;
-    body->SetVelocity(neV3::Make(0, 0, 0));
-    body->SetAngularMomentum(neV3::Make(0, 0, 0));
-  }
-  if (g_raceOver) {
-    driveForce = BrakeAgainstMotion(kAutoBrakeForce, v, forward);
-    steer = 0;
-  }
+  HoldOrStopCar(*this, g_raceHeld != 0, g_raceOver != 0, v, forward);
 
   TestCheckpoint(*this, RaceDriver::Player);
 

@@ -25,7 +25,16 @@ std::int32_t AutomaticGear(std::int32_t gear, f32 v);
 f32 GearDriveForce(std::int32_t gear, f32 p, f32 nf);
 // Engine speed from the gear and the road speed, before the launch boost.
 f32 GearRpm(std::int32_t gear, f32 v);
+// The engine sound of a car at speed v: a loudness falling with speed, one rising with the revs
+// shown, the weights 0..1 of the three layers (low, middle, high) and the pitch.
+f32 EngineSpeedLoudness(f32 v);
+f32 EngineRevLoudness(f32 rpmShown);
+void EngineLayerWeights(f32 rpmShown, f32 weights[3]);
+f32 EnginePitch(f32 rpmShown);
 // A braking force against the direction of motion, softened below speed 1 so the car settles.
 f32 BrakeAgainstMotion(f32 force, f32 v, bool forward);
+// The end of every driver's step: on the held grid the car stands still whatever its driver asks;
+// once the race is over it brakes by itself and steers straight.
+void HoldOrStopCar(Car& car, bool held, bool over, f32 v, bool forward);
 // The exhaust and wheel-dust emitters of the car's slot (0..7), and their copies for the network.
 void SetCarEmitters(Car& car, int slot, bool nitroFiring);

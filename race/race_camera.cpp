@@ -189,7 +189,7 @@ void FollowImpactsAndPublish() {
       }
       NetCrashSound& entry = g_netState.crashSounds[r][c];
       entry.playing = sound.IsPlaying() ? 1 : 0;
-      entry.objectNumber = impact.objectNumber;
+      entry.objectIndex = impact.objectNumber;
       entry.bodyIndex = impact.bodyIndex;
     }
 }
@@ -197,9 +197,9 @@ void FollowImpactsAndPublish() {
 // The body a received crash-sound entry names, or null when the numbers name none here.
 neRigidBody* BodyOfEntry(const NetCrashSound& entry) {
   const int objects = std::clamp<int>(g_streetObjectCount, 0, kStreetObjectCapacity);
-  if (entry.objectNumber < 0 || entry.objectNumber >= objects) return nullptr;
+  if (entry.objectIndex < 0 || entry.objectIndex >= objects) return nullptr;
   if (entry.bodyIndex < 0 || entry.bodyIndex >= kStreetObjectBodies) return nullptr;
-  return g_streetObjects[entry.objectNumber].bodies[entry.bodyIndex];
+  return g_streetObjects[entry.objectIndex].bodies[entry.bodyIndex];
 }
 
 // On a client: the host's table starts the impact sounds, which then follow their bodies here.

@@ -10,6 +10,8 @@ CursorPoint g_cursorPos;
 std::uint8_t g_mouseLeftDown = 0;
 std::uint8_t g_mouseRightDown = 0;
 std::uint8_t g_mouseClicked = 0;
+std::int32_t g_menuMouseX = 0;
+std::int32_t g_menuMouseY = 0;
 std::uint8_t g_inputLatch = 0;
 
 namespace {

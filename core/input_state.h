@@ -21,6 +21,10 @@ extern CursorPoint g_cursorPos;               // window pixels, y downward
 extern std::uint8_t g_mouseLeftDown;
 extern std::uint8_t g_mouseRightDown;
 extern std::uint8_t g_mouseClicked;
+// The mouse in the menus' 800 x 600 space, y downward: the front end maps it from g_cursorPos
+// each menu frame; the widgets and the garage's orbit camera read it.
+extern std::int32_t g_menuMouseX;
+extern std::int32_t g_menuMouseY;
 
 // One-shot latch of hot keys and menu presses: an action acts only while it is 0 and sets it;
 // the message loop clears it once none of the watched inputs is held.

@@ -38,8 +38,6 @@ std::uint8_t g_quitRequested = 0;
 std::uint8_t g_awaitingKeyBinding = 0;
 std::int32_t g_optionRow = 0;
 std::int32_t g_menuKeyBindings[5] = {};
-std::int32_t g_menuMouseX = 0;
-std::int32_t g_menuMouseY = 0;
 
 std::int32_t g_listSelection = 0;
 float g_fadeFirstHalf = 0.0f;
@@ -47,7 +45,6 @@ float g_fadeSecondHalfRemaining = 1.0f;
 std::uint8_t g_arrivalSoundPending = 0;
 std::uint8_t g_firstMenuFrame = 1;
 std::uint8_t g_carSwapPending = 0;
-float g_carSwapCurtain = 0.0f;
 std::uint8_t g_netStartRequested = 0;
 float g_mainMenuLoadAlpha = 0.0f;
 float g_singleRaceLoadAlpha = 0.0f;

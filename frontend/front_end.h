@@ -5,16 +5,16 @@
 
 #include <cstdint>
 
+#include "core/input_state.h"    // g_menuMouseX, g_menuMouseY
 #include "core/screen_words.h"
 #include "core/shared.h"
 #include "net/race_timer.h"
+#include "render/garage_scene.h"  // g_carSwapCurtain
 
 extern std::uint8_t g_quitRequested;         // the user confirmed "Quit the game?"
 extern std::uint8_t g_awaitingKeyBinding;    // the Controls screen waits for a key
 extern std::int32_t g_optionRow;             // the selected row of an option screen
 extern std::int32_t g_menuKeyBindings[5];    // the bindings as the Controls screen shows them
-extern std::int32_t g_menuMouseX;            // mouse in the menus' 800 x 600 space
-extern std::int32_t g_menuMouseY;
 
 // [SECTION] screen machine state
 extern std::int32_t g_listSelection;         // selected item of the shown screen
@@ -24,7 +24,6 @@ extern float g_fadeSecondHalfRemaining;      // 1 until the fade passes 0.5, the
 extern std::uint8_t g_arrivalSoundPending;
 extern std::uint8_t g_firstMenuFrame;        // the next menu frame is the first of the run
 extern std::uint8_t g_carSwapPending;        // a car swap has started and its curtain has not fallen
-extern float g_carSwapCurtain;               // 1 -> 0: alpha of the frozen copy over the new car
 extern std::uint8_t g_netStartRequested;     // the next screen switch joins or hosts a LAN game
 // Reload-spinner alphas of the car-showing screens and of the race load.
 extern float g_mainMenuLoadAlpha;

@@ -22,6 +22,7 @@
 #include "render/racer_cars.h"
 #include "render/reflection_map.h"
 #include "render/renderer_startup.h"
+#include "render/scene_targets.h"
 #include "render/shader_programs.h"
 #include "render/skid_marks.h"
 #include "render/street_light_glows.h"
@@ -29,12 +30,11 @@
 #include "render/viewport.h"
 #include "render/visible_cells.h"
 
-// Index: [SECTION] Targets, [SECTION] World layers, [SECTION] Passes, then RenderRaceScene.
+// Index: [SECTION] World layers, [SECTION] Passes, then RenderRaceScene.
 
 namespace {
 
 const ShaderEntryPoints& Sh() { return g_shaderEntryPoints; }
-const FboEntryPoints& Fbo() { return g_fboEntryPoints; }
 
 void ActiveUnit(int unit) {
   g_multitextureEntryPoints.glActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
@@ -49,49 +49,6 @@ void Unit1Texturing(bool on) {
     glDisable(GL_TEXTURE_2D);
   ActiveUnit(0);
   glEnable(GL_TEXTURE_2D);
-}
-
-// [SECTION] Targets
-
-// The size the start-up made the scene targets at; the passes, blits and composite use it, so a
-// resolution chosen on the options screen (applied at the next start) cannot make them disagree.
-struct RenderSize {
-  int width;
-  int height;
-};
-RenderSize SceneSize() { return {g_settings.width, g_settings.height}; }
-
-// g_resolveFbo as the framebuffer with this rectangle texture and the scene depth.
-void AttachSceneTexture(GLuint texture) {
-  Fbo().glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, g_resolveFbo);
-  Fbo().glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_RECTANGLE_ARB, texture, 0);
-  Fbo().glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, g_sceneDepthRb);
-}
-
-// The target of the main and near passes: the multisample buffers with anti-aliasing (their
-// depth carries from the main pass into the near pass), else the pass's texture.
-void BindPassTarget(bool multisample, GLuint texture) {
-  if (!multisample) {
-    AttachSceneTexture(texture);
-    return;
-  }
-  Fbo().glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, g_sceneFbo);
-  Fbo().glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT, g_msColorRb);
-  Fbo().glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, g_msDepthRb);
-}
-
-// Resolves the multisample colour and depth into the texture and the scene depth; leaves
-// g_resolveFbo bound as the framebuffer.
-void ResolveInto(GLuint texture, RenderSize size) {
-  Fbo().glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, g_sceneFbo);
-  Fbo().glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, g_resolveFbo);
-  Fbo().glFramebufferTexture2DEXT(GL_DRAW_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_RECTANGLE_ARB, texture,
-                                  0);
-  Fbo().glFramebufferRenderbufferEXT(GL_DRAW_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
-                                     g_sceneDepthRb);
-  Fbo().glBlitFramebufferEXT(0, 0, size.width, size.height, 0, 0, size.width, size.height,
-                             GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-  Fbo().glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, g_resolveFbo);
 }
 
 // [SECTION] World layers

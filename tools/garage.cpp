@@ -1,6 +1,6 @@
 // The showroom behind the menus (base/garage/): a room of dark panels with light strips, glass
 // walls on two sides with trees and a lit forecourt beyond, a polished round platform under the
-// car that mirrors it, a turntable ring with two display pylons, and five pendant lamps.
+// car that mirrors it, a turntable ring, and four pendant lamps.
 //
 // The car stands at the origin facing +x on the floor y = -0.96; the orbit eye stays 11.5..16
 // from it, so the walls stand at least 24 away and the ceiling 10 above the floor.
@@ -22,7 +22,10 @@ constexpr float kCeiling = 9.04f;
 constexpr float kRoomX0 = -26, kRoomX1 = 26, kRoomZ0 = -24, kRoomZ1 = 24;  // glass at x1 and z1
 constexpr float kPlatform = 11.0f;   // radius of the mirror floor
 constexpr int kPlatformSides = 48;
-constexpr float kLampY = 6.8f;       // 7.76 above the floor
+constexpr float kLampY = 7.0f;       // 7.96 above the floor
+// Four pendant lamps round the car, far enough out that the car is lit about as brightly as
+// under the street lamps of a race, from the sides more than from above.
+constexpr float kLamps[4][2] = {{-14, -12}, {14, -12}, {-14, 12}, {14, 12}};
 constexpr float kOutside = 130.0f;   // the forecourt reaches this far
 constexpr float kPi = 3.14159265f;
 
@@ -61,10 +64,11 @@ Canvas CeilingPicture() {
   Canvas c = MakeCanvas(s, s);
   for (int y = 0; y < s; ++y)
     for (int x = 0; x < s; ++x) {
-      const bool panel = x > 40 && x < 88 && y > 40 && y < 88;
+      // Small panels: the car's paint and glass mirror the ceiling, and large ones frost them.
+      const bool panel = x > 52 && x < 76 && y > 52 && y < 76;
       const bool grid = x % 64 < 2 || y % 64 < 2;
       const float tone = grid ? 0.08f : 0.2f + 0.03f * LatticeHash(x, y, 9200);
-      c.At(x, y) = panel ? Colour(0.95f, 0.92f, 0.85f, 0.0f) : Colour(tone, tone, tone * 1.05f, 1.0f);
+      c.At(x, y) = panel ? Colour(0.9f, 0.88f, 0.82f, 0.0f) : Colour(tone, tone, tone * 1.05f, 1.0f);
     }
   return c;
 }
@@ -233,9 +237,8 @@ void Room(ModelBuilder& b) {
   b.AddTriangle(c0, c2, c3, down, down, down, cuv(c0), cuv(c2), cuv(c3));
   // Pendant lamps: a cable and a shade whose underside glows (the ceiling picture's panel).
   b.SetPlacement(Placement{});
-  const float lamps[5][2] = {{0, 0}, {-9, -8}, {9, -8}, {-9, 8}, {9, 8}};
-  for (const auto& l : lamps) {
-    const UvRect metal{0.02f, 0.02f, 0.25f, 0.25f}, glow{0.35f, 0.35f, 0.65f, 0.65f};
+  for (const auto& l : kLamps) {
+    const UvRect metal{0.02f, 0.02f, 0.25f, 0.25f}, glow{0.43f, 0.43f, 0.57f, 0.57f};
     const UvRect faces[6] = {metal, metal, metal, glow, metal, metal};
     b.AddBox({l[0], kLampY + 0.25f, l[1]}, {2.2f, 0.5f, 2.2f}, faces);
     b.AddBox({l[0], 0.5f * (kLampY + 0.5f + kCeiling), l[1]}, {0.06f, kCeiling - kLampY - 0.5f, 0.06f}, metal);
@@ -265,7 +268,8 @@ void Platform(ModelBuilder& b) {
   }
 }
 
-// The turntable ring around the car and two pylons at its rear corners, in the car's frame.
+// The turntable ring around the car, in the car's frame: nothing stands between the orbit camera
+// and the car.
 void Fitting(ModelBuilder& b) {
   b.BeginGroup(b.AddMaterial("fitting.tga", "fitting_n.tga"));
   const UvRect metal{0.05f, 0.05f, 0.95f, 0.7f}, band{0.05f, 0.2f, 0.95f, 0.24f};
@@ -285,10 +289,6 @@ void Fitting(ModelBuilder& b) {
                   band.At(s1, 1));
     b.AddTriangle(at(r1, a0, y0), at(r1, a1, y1), at(r1, a1, y0), out0, out1, out1, band.At(s0, 0), band.At(s1, 1),
                   band.At(s1, 0));
-  }
-  for (float z : {-4.2f, 4.2f}) {
-    b.AddBox({-5.2f, kFloor + 1.6f, z}, {0.5f, 3.2f, 0.5f}, metal);
-    b.AddBox({-5.2f, kFloor + 3.25f, z}, {0.9f, 0.1f, 0.9f}, band);
   }
 }
 
@@ -327,9 +327,8 @@ void Trees(ModelBuilder& b) {
 
 void Lamps(ModelBuilder& b) {
   b.BeginGroup(-1);
-  const float lamps[5][2] = {{0, 0}, {-9, -8}, {9, -8}, {-9, 8}, {9, 8}};
   const float k = 1.0f / (3.0f * 0.33333f);  // the extraction scales the corner sum by 0.33333
-  for (const auto& l : lamps) {
+  for (const auto& l : kLamps) {
     const Vec3 c{l[0] * k, (kLampY - 0.05f) * k, l[1] * k};
     const Vec3 n{0, -1, 0};
     b.AddTriangle(c + Vec3{-0.2f, 0, -0.1f}, c + Vec3{0.2f, 0, -0.1f}, c + Vec3{0, 0, 0.2f}, n, n, n, {0, 0}, {1, 0}, {0, 1});

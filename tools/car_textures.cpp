@@ -178,15 +178,17 @@ void PaintCarBody(const CarDesign& d, const BodySurface& body, const std::vector
     const bool nose = n.x > 0.45f && p.x > frontFace;
     const bool tail = n.x < -0.45f && p.x < rearFace;
     const float flake = 0.96f + 0.05f * Grain(static_cast<int>(t.u * 4096), static_cast<int>(t.v * 4096), key);
+    // The paint itself is clear in the picture's alpha and every layer laid over it opaque, so
+    // the paint compositor can lay another colour where the paint shows.
     c = Scale(d.paint, flake);
-    c.a = 1;
+    c.a = 0;
     if (span <= kSpanWellTop) {
       c = Hex(0x050506);
       return;
     }
     auto over = [&](Rgba colour, float k) { c = Lerp(c, colour, k); };
     auto groove = [&](float k, float depth = 0.004f) {
-      over(Scale(c, 0.3f), k);
+      over(WithAlpha(Scale(c, 0.3f), 1), k);
       h -= depth * k;
     };
 

@@ -49,7 +49,7 @@ void MakeCar(const CarRecord& r, JobResult& out) {
   for (const Lens& l : CarLenses(d, body)) lensRects.push_back(l.rect);
   Canvas picture, normals;
   PaintCarBody(d, body, CarGlass(d, body), lensRects, &picture, &normals);
-  AddPicture(out, folder + "body.tga", picture, 24, true);
+  AddPicture(out, folder + "body.tga", picture, 32, true);
   AddNormals(out, folder + "body_n.bmp", normals);
   PaintCarTrim(d, &picture, &normals);
   AddPicture(out, folder + "trim.tga", picture, 24, false);

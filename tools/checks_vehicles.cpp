@@ -457,6 +457,8 @@ void AddVehicleExpectedFiles(std::vector<std::string>& files) {
     for (const char* f : kCarTextures) files.push_back(CarFolder(m) + f);
   }
   for (const char* f : {"support.sbm", "support.tga", "support_n.bmp"}) files.push_back(std::string("cars/wheels/") + f);
+  for (const char* f : {"stripes.tga", "side.tga", "gloss_body.tga", "gloss_second.tga"})
+    files.push_back(std::string("cars/paint/") + f);
   for (int t = 0; t < 4; ++t) {
     for (const char* f : kCityModels) files.push_back(CityFolder(t) + f);
     for (const char* f : kCityTextures) files.push_back(CityFolder(t) + f);

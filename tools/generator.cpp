@@ -14,6 +14,7 @@ JobList AllJobs() {
   JobList jobs;
   AddWorldJobs(jobs);
   AddCarJobs(jobs);
+  AddPaintLayerJobs(jobs);
   AddCityCarJobs(jobs);
   AddStreetObjectJobs(jobs);
   AddMusicJobs(jobs);

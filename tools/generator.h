@@ -49,6 +49,7 @@ void AddCityTextureJobs(JobList& jobs);    // tools/city_textures.cpp
 void AddWorldJobs(JobList& jobs);          // tools/world_jobs.cpp
 void AddGarageJobs(JobList& jobs);         // tools/garage.cpp
 void AddCarJobs(JobList& jobs);            // tools/cars.cpp
+void AddPaintLayerJobs(JobList& jobs);     // tools/paint_layers.cpp
 void AddCityCarJobs(JobList& jobs);        // tools/city_cars.cpp
 void AddStreetObjectJobs(JobList& jobs);   // tools/street_objects.cpp
 

@@ -1,5 +1,6 @@
 // The pictures the drawing code relies on: glyph atlases that match their advance tables, dial
-// arcs that hide in the dial's gap at rest, and sky faces that meet without seams.
+// arcs that hide in the dial's gap at rest, sky faces that meet without seams, and the car
+// pictures and layers the paint compositor lays a new colour with.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "core/data_files.h"
 #include "core/tga_image.h"
 #include "platform/bmp_image.h"
+#include "race/game_tables.h"
 #include "tools/generator.h"
 
 namespace {
@@ -29,6 +31,18 @@ std::vector<std::uint8_t> Make(const std::string& path) {
     bool mine = job.name == path;
     if (!mine && job.name.find("textures/") == 0) continue;
     if (!mine && job.name != "BMP entries" && job.name != "font 1" && job.name != "font 2") continue;
+    job.run(r);
+    for (const GeneratedFile& f : r.files)
+      if (f.path == path) return f.bytes;
+  }
+  return {};
+}
+
+// One file of the job of that name.
+std::vector<std::uint8_t> MakeIn(const std::string& jobName, const std::string& path) {
+  for (const Job& job : AllJobs()) {
+    if (job.name != jobName) continue;
+    JobResult r;
     job.run(r);
     for (const GeneratedFile& f : r.files)
       if (f.path == path) return f.bytes;
@@ -163,6 +177,57 @@ TEST(SkyBox, FacesJoinWithoutSeams) {
   }
   for (int i = 0; i < 512; ++i) count(diff(z0, i, 0, top, 511 - i, 0));  // the top edge of wall z0
   EXPECT_LT(off, samples / 100);
+}
+
+// A car's body picture is clear exactly where its paint shows (in the catalogue colour), so a
+// repaint lays its colour there and keeps the trim, glass and liveries; the decals are clear
+// where they leave the paint and the glosses carry only alpha.
+TEST(PaintLayers, TheBodyIsClearWhereThePaintShowsAndEachLayerCarriesItsAlpha) {
+  InitGameTables();
+  const Picture body = Decode(MakeIn("cars/0", "cars/0/body.tga"));
+  ASSERT_EQ(body.components, 4);
+  int clear = 0;
+  double sum[3] = {};
+  for (int y = 0; y < body.height; ++y)
+    for (int x = 0; x < body.width; ++x) {
+      const std::uint8_t* p = body.At(x, y);
+      if (p[3] != 0) continue;
+      ++clear;
+      for (int c = 0; c < 3; ++c) sum[c] += p[c] / 255.0;
+    }
+  const double share = static_cast<double>(clear) / (body.width * body.height);
+  EXPECT_GT(share, 0.2);
+  EXPECT_LT(share, 0.9);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(sum[c] / clear, g_carCatalogue[0].paint[c], 0.05) << "channel " << c;
+
+  const struct {
+    const char* file;
+    bool decal;
+    double alpha;  // a gloss's mean alpha
+  } layers[] = {{"cars/paint/stripes.tga", true, 0}, {"cars/paint/side.tga", true, 0},
+                {"cars/paint/gloss_body.tga", false, 0.85}, {"cars/paint/gloss_second.tga", false, 0.6}};
+  for (const auto& l : layers) {
+    SCOPED_TRACE(l.file);
+    const Picture p = Decode(MakeIn("paint layers", l.file));
+    ASSERT_EQ(p.components, 4);
+    int opaque = 0, transparent = 0, coloured = 0;
+    double alpha = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const std::uint8_t* t = p.At(x, y);
+        opaque += t[3] == 255;
+        transparent += t[3] == 0;
+        coloured += t[0] + t[1] + t[2] > 0;
+        alpha += t[3] / 255.0;
+      }
+    if (l.decal) {
+      EXPECT_GT(opaque, 0) << "leaves the paint somewhere";
+      EXPECT_GT(transparent, 0) << "replaces it somewhere";
+    } else {
+      EXPECT_EQ(coloured, 0);
+      EXPECT_NEAR(alpha / (p.width * p.height), l.alpha, 0.02);
+    }
+  }
 }
 
 }  // namespace

@@ -139,15 +139,7 @@ void RenderRaceFrame() {
 
   CompositeMainPass(width, height);
 
-  glDisable(GL_TEXTURE_2D);
-  glEnable(GL_TEXTURE_RECTANGLE_ARB);
-  PostProcessPass(ShaderId::Blur, g_mainPassTex, g_postTexC, PostPassMode::FullSizeSource);
-  PostProcessPass(ShaderId::Blur, g_postTexC, g_postTexB, PostPassMode::Vertical);
-  PostProcessPass(ShaderId::HDR, g_postTexB, g_postTexA, PostPassMode::Vertical);
-  PostProcessPass(ShaderId::Blur, g_postTexA, g_postTexB, PostPassMode::Horizontal);
-  PostProcessPass(ShaderId::Blur, g_postTexB, g_postTexA, PostPassMode::VerticalAgain);
-  glDisable(GL_TEXTURE_RECTANGLE_ARB);
-  glEnable(GL_TEXTURE_2D);
+  RunBloomChain(g_mainPassTex, g_postTexC);
 
   DrawRaceHud();
 }

@@ -412,18 +412,6 @@ void Composite(RenderSize size) {
   glEnable(GL_DEPTH_TEST);
 }
 
-void Bloom() {
-  glEnable(GL_TEXTURE_RECTANGLE_ARB);
-  glDisable(GL_TEXTURE_2D);
-  PostProcessPass(ShaderId::Blur, g_frameOutputTex, g_postTexA, PostPassMode::FullSizeSource);
-  PostProcessPass(ShaderId::Blur, g_postTexA, g_postTexB, PostPassMode::Vertical);
-  PostProcessPass(ShaderId::HDR, g_postTexB, g_postTexA, PostPassMode::Vertical);
-  PostProcessPass(ShaderId::Blur, g_postTexA, g_postTexB, PostPassMode::Horizontal);
-  PostProcessPass(ShaderId::Blur, g_postTexB, g_postTexA, PostPassMode::VerticalAgain);
-  glDisable(GL_TEXTURE_RECTANGLE_ARB);
-  glEnable(GL_TEXTURE_2D);
-}
-
 }  // namespace
 
 void RenderGarageScene() {
@@ -437,7 +425,7 @@ void RenderGarageScene() {
   FirstLayer(multisample, size);
   SecondLayer(multisample, size);
   Composite(size);
-  Bloom();
+  RunBloomChain(g_frameOutputTex, g_postTexA);
 
   g_fboEntryPoints.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
   ResizeViewport(size.width, size.height);

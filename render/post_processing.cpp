@@ -157,3 +157,15 @@ void PostProcessPass(ShaderId id, GLuint source, GLuint target, PostPassMode mod
   glDisable(GL_TEXTURE_RECTANGLE_ARB);
   glEnable(GL_TEXTURE_2D);
 }
+
+void RunBloomChain(GLuint source, GLuint firstTarget) {
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_TEXTURE_RECTANGLE_ARB);
+  PostProcessPass(ShaderId::Blur, source, firstTarget, PostPassMode::FullSizeSource);
+  PostProcessPass(ShaderId::Blur, firstTarget, g_postTexB, PostPassMode::Vertical);
+  PostProcessPass(ShaderId::HDR, g_postTexB, g_postTexA, PostPassMode::Vertical);
+  PostProcessPass(ShaderId::Blur, g_postTexA, g_postTexB, PostPassMode::Horizontal);
+  PostProcessPass(ShaderId::Blur, g_postTexB, g_postTexA, PostPassMode::VerticalAgain);
+  glDisable(GL_TEXTURE_RECTANGLE_ARB);
+  glEnable(GL_TEXTURE_2D);
+}

@@ -33,6 +33,12 @@ enum class PostPassMode : std::int32_t { FullSizeSource = 0, Vertical = 1, Horiz
 // depth mask stay as the caller set them.
 void PostProcessPass(ShaderId id, GLuint source, GLuint target, PostPassMode mode);
 
+// The bloom chain of a composited picture: Blur source -> firstTarget (FullSizeSource), Blur
+// firstTarget -> g_postTexB (Vertical), HDR g_postTexB -> g_postTexA (Vertical), Blur g_postTexA
+// -> g_postTexB (Horizontal), Blur g_postTexB -> g_postTexA (VerticalAgain). Returns as
+// PostProcessPass does, with rectangle texturing off and 2D texturing on.
+void RunBloomChain(GLuint source, GLuint firstTarget);
+
 // [SECTION] What the passes upload, apart from GL (the tests check these)
 
 struct PostVec2 {

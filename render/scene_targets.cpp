@@ -10,7 +10,11 @@ namespace {
 const FboEntryPoints& Fbo() { return g_fboEntryPoints; }
 }  // namespace
 
-RenderSize SceneSize() { return {g_settings.width, g_settings.height}; }
+RenderSize SceneSize() {
+  const int index = g_settings.resolutionIndex;
+  if (index < 0 || index >= kResolutionCount) return {g_settings.width, g_settings.height};
+  return {kResolutions[index].width, kResolutions[index].height};
+}
 
 void AttachSceneTexture(GLuint texture) {
   Fbo().glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, g_resolveFbo);

@@ -4,8 +4,9 @@
 
 #include <GL/gl.h>
 
-// The size the start-up made the scene targets at; the passes, blits and composites use it, so a
-// resolution chosen on the options screen (applied at the next start) cannot make them disagree.
+// The size the start-up made the scene targets at: the chosen resolution's entry. The passes,
+// blits and composites use it, so a resolution stepped on the Graphics screen (which sets
+// g_settings.width and height for the next start) cannot make them disagree with the targets.
 struct RenderSize {
   int width;
   int height;

@@ -330,8 +330,14 @@ TEST_F(GarageSceneGl, TheCameraFollowsTheMouseOrTheScreen) {
   g_menuMouseX = 0;
 }
 
+// The state it leaves, also after the Graphics screen has stepped the resolution for the next
+// start (g_settings.width and height change, the targets and the chosen entry do not).
 TEST_F(GarageSceneGl, LeavesTheStateItPromises) {
+  g_settings.width = 1920;
+  g_settings.height = 1200;
   DrawScene();
+  g_settings.width = kWidth;
+  g_settings.height = kHeight;
   GLint fbo = -1, program = -1, active = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &fbo);
   EXPECT_EQ(fbo, 0);

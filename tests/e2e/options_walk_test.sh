@@ -9,8 +9,6 @@ SHOTS=$(dirname "$GAME")/test-output/e2e/options
 mkdir -p "$SHOTS"
 rm -f "$SHOTS"/*.png
 
-# The mean brightness 0..255 of the 24 x 24 box whose top left corner is ($1, $2).
-box() { convert "$WORK/probe.png" -crop "24x24+$1+$2" -format '%[fx:int(255*mean)]' info:; }
 # True for the yellow of the notice's icon (the frame's pink corner beside it has little green).
 amber() {
   local rgb
@@ -19,12 +17,16 @@ amber() {
   [ "$1" -gt 200 ] && [ "$2" -gt 140 ] && [ "$3" -lt 160 ]
 }
 
+# True when the 24 x 24 box whose top left corner is ($1, $2) holds a near-white stroke, as a row's
+# right arrow does; the showroom seen through the window stays well below it.
+arrow() { [ "$(convert "$WORK/probe.png" -crop "24x24+$1+$2" -colorspace Gray -format '%[fx:int(255*maxima)]' info:)" -gt 215 ]; }
+
 # Landmarks of the option window: its light title tab on both sides of the title, and the right
 # arrows of rows 1 and 6 (Graphics has both, Sound only the first, Controls none).
 option_window() { snap && light 600 188 && light 810 188; }
-graphics() { option_window && [ "$(box 750 529)" -gt 50 ]; }
-sound() { option_window && [ "$(box 750 273)" -gt 50 ] && [ "$(box 750 529)" -lt 40 ]; }
-controls() { option_window && [ "$(box 750 273)" -lt 40 ] && [ "$(box 750 529)" -lt 40 ]; }
+graphics() { option_window && arrow 750 529; }
+sound() { option_window && arrow 750 273 && ! arrow 750 529; }
+controls() { option_window && ! arrow 750 273 && ! arrow 750 529; }
 options_carousel() { carousel && ! light 600 188; }
 # The restart notice's icon; it pulses, so a check may need a few pictures.
 notice() { snap && amber 102 704; }

@@ -23,9 +23,10 @@ constexpr float kRoomX0 = -26, kRoomX1 = 26, kRoomZ0 = -24, kRoomZ1 = 24;  // gl
 constexpr float kPlatform = 11.0f;   // radius of the mirror floor
 constexpr int kPlatformSides = 48;
 constexpr float kLampY = 7.0f;       // 7.96 above the floor
-// Four pendant lamps round the car, far enough out that the car is lit about as brightly as
-// under the street lamps of a race, from the sides more than from above.
-constexpr float kLamps[4][2] = {{-14, -12}, {14, -12}, {-14, 12}, {14, 12}};
+// Four pendant lamps in the room's corners, far enough out that the car is lit about as brightly
+// as under the street lamps of a race, from the sides more than from above; each stays within 40
+// of the orbit eye or ahead of it, so the lamp selection always takes all four.
+constexpr float kLamps[4][2] = {{-21, -19}, {21, -19}, {-21, 19}, {21, 19}};
 constexpr float kOutside = 130.0f;   // the forecourt reaches this far
 constexpr float kPi = 3.14159265f;
 
@@ -68,7 +69,8 @@ Canvas CeilingPicture() {
       const bool panel = x > 52 && x < 76 && y > 52 && y < 76;
       const bool grid = x % 64 < 2 || y % 64 < 2;
       const float tone = grid ? 0.08f : 0.2f + 0.03f * LatticeHash(x, y, 9200);
-      c.At(x, y) = panel ? Colour(0.9f, 0.88f, 0.82f, 0.0f) : Colour(tone, tone, tone * 1.05f, 1.0f);
+      // A soft glow: the paint and glass mirror it, and a brighter one flares under the bloom.
+      c.At(x, y) = panel ? Colour(0.55f, 0.54f, 0.5f, 0.0f) : Colour(tone, tone, tone * 1.05f, 1.0f);
     }
   return c;
 }

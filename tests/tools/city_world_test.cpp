@@ -274,7 +274,9 @@ TEST(Garage, FitsTheOrbitCameraAndMirrorsTheCar) {
     ASSERT_LE(floorPicture.pixels[i], 205);
   }
   EXPECT_FALSE(ground.materials[0].alphamapFile.empty());
-  // Four to six lamps 5..8 above the floor, within 20 of the car.
+  // Four to six lamps 5..8 above the floor, each taken by the lamp selection from wherever the
+  // orbit eye stands (11 to 16 from the car on the ground, any heading): within 40 of the eye, or
+  // within 1.7 radians of its view toward the car (less the camera's sway).
   ASSERT_EQ(lamps.groups.size(), 1u);
   const std::size_t n = lamps.groups[0].triangleIndices.size();
   EXPECT_GE(n, 4u);
@@ -285,7 +287,15 @@ TEST(Garage, FitsTheOrbitCameraAndMirrorsTheCar) {
       for (int c = 0; c < 3; ++c) sum[c] += lamps.vertices[v].position[c] * 0.33333f;
     EXPECT_GE(sum[1] - floor, 5.0f);
     EXPECT_LE(sum[1] - floor, 8.0f);
-    EXPECT_LE(std::hypot(sum[0], sum[2]), 20.0f);
+    for (float radius : {11.0f, 16.0f})
+      for (int degrees = 0; degrees < 360; degrees += 5) {
+        const float a = static_cast<float>(degrees) * 3.14159265f / 180.0f;
+        const float ex = radius * std::cos(a), ez = radius * std::sin(a);
+        const float dx = sum[0] - ex, dz = sum[2] - ez;
+        const float along = (-ex * dx - ez * dz) / (radius * std::hypot(dx, dz));
+        const bool taken = std::hypot(dx, dz) <= 40.0f || std::acos(std::clamp(along, -1.0f, 1.0f)) <= 1.6f;
+        EXPECT_TRUE(taken) << "lamp at " << sum[0] << ", " << sum[2] << " from an eye at heading " << degrees;
+      }
   }
   for (const ModelVertex& v : trees.vertices) EXPECT_LE(std::hypot(v.position[0], v.position[2]), 130.0f);
 }

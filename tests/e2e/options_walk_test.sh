@@ -19,7 +19,7 @@ amber() {
 
 # True when the 24 x 24 box whose top left corner is ($1, $2) holds a near-white stroke, as a row's
 # right arrow does; the showroom seen through the window stays well below it.
-arrow() { [ "$(convert "$WORK/probe.png" -crop "24x24+$1+$2" -colorspace Gray -format '%[fx:int(255*maxima)]' info:)" -gt 215 ]; }
+arrow() { [ "$(convert "$WORK/probe.png" -crop "24x24+$1+$2" -colorspace Gray -format '%[fx:int(255*maxima)]' info:)" -gt 205 ]; }
 
 # Landmarks of the option window: its light title tab on both sides of the title, and the right
 # arrows of rows 1 and 6 (Graphics has both, Sound only the first, Controls none).

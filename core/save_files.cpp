@@ -126,10 +126,14 @@ void DecodeMenuSettings(const MenuFileBytes& bytes, Settings* s) {
   for (int i = 0; i < kReservedSettingCount; ++i) s->reserved[i] = value(19 + i);
 }
 
-void LoadMenuSettings() {
+void ReadMenuSettings(Settings* settings) {
   MenuFileBytes bytes{};
   if (!ReadSaveFile(kMenuFileName, bytes.data(), bytes.size())) bytes = EncodeMenuSettings(Settings{});
-  DecodeMenuSettings(bytes, &g_settings);
+  DecodeMenuSettings(bytes, settings);
+}
+
+void LoadMenuSettings() {
+  ReadMenuSettings(&g_settings);
   SaveMenuSettings();
 }
 

@@ -56,6 +56,9 @@ using MenuFileBytes = std::array<std::uint8_t, kMenuFileSize>;
 
 // Reads menu.inf (user folder, else base/, else the initial values) into g_settings, then saves it.
 void LoadMenuSettings();
+// The reading alone: menu.inf from the user folder, else base/, into settings, every value in
+// its range; the initial values when neither file holds exactly 92 bytes.
+void ReadMenuSettings(Settings* settings);
 // Writes menu.inf with the restart rules. Nothing is reported when it cannot be written.
 void SaveMenuSettings();
 

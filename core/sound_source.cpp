@@ -3,8 +3,9 @@
 #include <AL/al.h>
 #include <AL/alut.h>
 
-#include <cstdio>
-#include <cstring>
+#include <atomic>
+
+#include "core/wav_file.h"
 
 #if defined(__SANITIZE_THREAD__)
 #define MG_THREAD_SANITIZER 1
@@ -22,43 +23,10 @@ extern "C" const char* __tsan_default_suppressions() { return "race:libopenal.so
 #endif
 
 namespace {
-
-std::uint32_t ReadU32(const unsigned char* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-// The WAV loader allocates whatever a chunk header claims before it reads, so a corrupt header
-// could ask for gigabytes: walk the chunks first and accept the file only when every chunk up to
-// the sample data lies inside it.
-bool WavChunksFitFile(const char* fileName) {
-  std::FILE* file = std::fopen(fileName, "rb");
-  if (!file) return false;
-  bool fits = false;
-  unsigned char header[12];
-  long fileSize = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
-  if (fileSize >= 12 && std::fseek(file, 0, SEEK_SET) == 0 && std::fread(header, 1, 12, file) == 12 &&
-      std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0) {
-    const auto end = static_cast<std::uint64_t>(fileSize);
-    std::uint64_t position = 12;
-    unsigned char chunk[8];
-    while (position + 8 <= end && std::fseek(file, static_cast<long>(position), SEEK_SET) == 0 &&
-           std::fread(chunk, 1, 8, file) == 8) {
-      const std::uint64_t length = ReadU32(chunk + 4);
-      position += 8;
-      if (length > end - position) break;
-      if (std::memcmp(chunk, "data", 4) == 0) {
-        fits = true;
-        break;
-      }
-      position += length + (length & 1);
-    }
-  }
-  std::fclose(file);
-  return fits;
-}
-
+std::atomic<int> g_liveSoundNames{0};
 }  // namespace
+
+int LiveSoundNameCount() { return g_liveSoundNames.load(std::memory_order_relaxed); }
 
 void SoundSource::Load(const char* fileName, bool looping) {
   Release();  // a second load replaces what the object held instead of leaking a playing source
@@ -90,6 +58,7 @@ void SoundSource::Load(const char* fileName, bool looping) {
   alGenBuffers(1, &newBuffer);
   source = newSource;
   buffer = newBuffer;
+  g_liveSoundNames.fetch_add((newSource != 0 ? 1 : 0) + (newBuffer != 0 ? 1 : 0), std::memory_order_relaxed);
   alBufferData(buffer, format, data, size, frequency);
   alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
   if (data) {
@@ -130,10 +99,12 @@ void SoundSource::Release() {
   if (source) {
     ALuint name = source;
     alDeleteSources(1, &name);
+    g_liveSoundNames.fetch_sub(1, std::memory_order_relaxed);
   }
   if (buffer) {
     ALuint name = buffer;
     alDeleteBuffers(1, &name);
+    g_liveSoundNames.fetch_sub(1, std::memory_order_relaxed);
   }
   id = 0;
   source = 0;

@@ -29,3 +29,6 @@ struct SoundSource {
   // Deletes the source and the buffer; the object may be loaded again afterwards.
   void Release();
 };
+
+// The OpenAL sources and buffers that sound objects hold at this moment, both counted.
+int LiveSoundNameCount();

@@ -1,6 +1,7 @@
 #include "core/wav_file.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -44,4 +45,38 @@ bool WriteWavFile(const std::string& path, const WavSound& sound) {
   if (!f) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && written;
+}
+
+namespace {
+std::uint32_t Read32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+}  // namespace
+
+bool WavChunksFitFile(const char* fileName) {
+  std::FILE* file = std::fopen(fileName, "rb");
+  if (!file) return false;
+  bool fits = false;
+  unsigned char header[12];
+  long fileSize = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
+  if (fileSize >= 12 && std::fseek(file, 0, SEEK_SET) == 0 && std::fread(header, 1, 12, file) == 12 &&
+      std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0) {
+    const auto end = static_cast<std::uint64_t>(fileSize);
+    std::uint64_t position = 12;
+    unsigned char chunk[8];
+    while (position + 8 <= end && std::fseek(file, static_cast<long>(position), SEEK_SET) == 0 &&
+           std::fread(chunk, 1, 8, file) == 8) {
+      const std::uint64_t length = Read32(chunk + 4);
+      position += 8;
+      if (length > end - position) break;
+      if (std::memcmp(chunk, "data", 4) == 0) {
+        fits = true;
+        break;
+      }
+      position += length + (length & 1);  // chunks are padded to an even length
+    }
+  }
+  std::fclose(file);
+  return fits;
 }

@@ -1,4 +1,5 @@
-// Writing the sound files the game plays: RIFF/WAVE with one plain PCM format chunk and the data.
+// The sound files the game plays: RIFF/WAVE with one plain PCM format chunk and the data. The game
+// writes them with the generator and reads them through the WAV loader of the sound objects.
 #pragma once
 
 #include <cstdint>
@@ -15,3 +16,9 @@ struct WavSound {
 std::vector<std::uint8_t> EncodeWav(const WavSound& sound);
 // Writes the file; false when it cannot be written.
 bool WriteWavFile(const std::string& path, const WavSound& sound);
+
+// The WAV loader allocates whatever a chunk header claims before it reads, and it allocates the
+// chunks it skips as well: true only when the file is RIFF/WAVE and every chunk from the header
+// up to and including the sample data ("data") lies inside it, so that the loader never asks for
+// more than the file holds. False for a missing or unreadable file.
+bool WavChunksFitFile(const char* fileName);

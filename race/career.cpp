@@ -21,6 +21,22 @@ void KeepFinite(float* value, float fallback) {
   if (!std::isfinite(*value)) *value = fallback;
 }
 
+// Ratings and paint channels: 0..1 (NaN is outside).
+void KeepFraction(float* value, float fallback) {
+  if (!(*value >= 0.0f && *value <= 1.0f)) *value = fallback;
+}
+
+void KeepCarInRange(CarConfig* car, const CarConfig& fresh) {
+  KeepFraction(&car->acceleration, fresh.acceleration);
+  KeepFraction(&car->speed, fresh.speed);
+  KeepFraction(&car->handling, fresh.handling);
+  for (int i = 0; i < 6; ++i) KeepInRange(&car->partChoices[i], 0, 7, fresh.partChoices[i]);
+  for (int i = 0; i < 2; ++i) KeepInRange(&car->styleChoices[i], 0, 120, fresh.styleChoices[i]);
+  for (int i = 0; i < 3; ++i) KeepFraction(&car->paint[i], fresh.paint[i]);
+  KeepInRange(&car->tuningLevel, 0, INT32_MAX, 0);
+  KeepInRange(&car->model, 0, kCatalogueSize - 1, fresh.model);
+}
+
 }  // namespace
 
 void ApplyNewCareerValues(CareerRecord* record) {
@@ -73,6 +89,11 @@ void ValidateCareerRecord(CareerRecord* record) {
   const CareerRecord fresh = NewCareerRecord();
   CareerRecord& r = *record;
 
+  KeepCarInRange(&r.careerCar, fresh.careerCar);
+  // The catalogue is the built-in one at every start; only its tuning levels come from the file.
+  WriteBuiltInCatalogue(r.catalogue);
+  for (CarConfig& car : r.catalogue) KeepInRange(&car.tuningLevel, 0, INT32_MAX, 0);
+
   KeepInRange(&r.gameMode, 0, 2, fresh.gameMode);
   KeepInRange(&r.raceType, 0, 3, fresh.raceType);
   // The career car is one of the street cars of the market: its model picks a name and a price.
@@ -84,6 +105,10 @@ void ValidateCareerRecord(CareerRecord* record) {
     KeepInRange(&r.bestPlace[i], 0, 4, 0);
     KeepInRange(&r.wins[i], 0, INT32_MAX, 0);
     KeepInRange(&r.racesRun[i], 0, INT32_MAX, 0);
+    KeepInRange(&r.bestTrapScore[i], 0, INT32_MAX, 0);
+    KeepInRange(&r.recordMinutes[i], 0, INT32_MAX, 0);
+    KeepInRange(&r.recordSeconds[i], 0, 59, 0);
+    KeepInRange(&r.recordHundredths[i], 0, 99, 0);
     KeepInRange(&r.raceTypeBySlot[i], 0, 3, fresh.raceTypeBySlot[i]);
   }
   // The quick race draws tracks 1..15 until one is not a Chase race: it needs at least one.
@@ -107,11 +132,15 @@ void ValidateCareerRecord(CareerRecord* record) {
   KeepInRange(&r.quickRaceCar, 0, kStreetCarModelCount - 1, fresh.quickRaceCar);
 }
 
+void ReadCareer(CareerRecord* record) {
+  CareerRecord read;
+  if (!ReadSaveFile(kCareerFileName, &read, sizeof read)) read = NewCareerRecord();
+  ValidateCareerRecord(&read);
+  *record = read;
+}
+
 void LoadCareer() {
-  CareerRecord record;
-  if (!ReadSaveFile(kCareerFileName, &record, sizeof record)) record = NewCareerRecord();
-  ValidateCareerRecord(&record);
-  g_career = record;
+  ReadCareer(&g_career);
   SaveCareer();
 }
 

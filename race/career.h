@@ -100,6 +100,9 @@ extern CareerRecord g_career;
 // Reads career.inf (user folder, else base/, else a new career) into g_career, validates it, then
 // saves it.
 void LoadCareer();
+// The reading alone: career.inf from the user folder, else base/, validated into record; a new
+// career when neither file holds exactly 2476 bytes.
+void ReadCareer(CareerRecord* record);
 // Writes career.inf. Nothing is reported when it cannot be written.
 void SaveCareer();
 // The same writer, true when the file was replaced; on false the old file is as it was.
@@ -114,7 +117,9 @@ void ApplyNewCareerValues(CareerRecord* record);
 // The career a new player gets: the new-career values over an all-zero record, firstStart set,
 // the built-in catalogue and catalogue car 0 as the career car. base/career.inf holds these bytes.
 CareerRecord NewCareerRecord();
-// Replaces every field that is out of its range by the new player's value: model numbers, race,
-// episode and level numbers, counts, places, race types, the name's length and terminator,
-// non-finite money or rating, and a race-type table that leaves the quick race no track.
+// Replaces every field that is out of its range by the new player's value: the career car's
+// ratings, choices, paint, tuning level and model, model numbers, race, episode and level
+// numbers, counts, places, record times and trap scores, race types, the name's length and
+// terminator, non-finite money or rating, and a race-type table that leaves the quick race no
+// track. The catalogue becomes the built-in one, keeping each tuning level that is not negative.
 void ValidateCareerRecord(CareerRecord* record);

@@ -2,9 +2,7 @@
 
 #include <GL/gl.h>
 
-#include <bit>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -29,38 +27,6 @@ Emitter g_gateSmoke;
 
 namespace {
 
-// [SECTION] effect-file bytes
-
-std::uint32_t ReadWord(const unsigned char* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
-void WriteWord(unsigned char* bytes, std::uint32_t word) {
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(word >> (8 * i));
-}
-
-// Visits the 24 fields in file order, so reading and writing cannot drift apart.
-template <class Effect, class IntField, class FloatField>
-void VisitFields(Effect& e, IntField onInt, FloatField onFloat) {
-  onInt(e.count);
-  onInt(e.firstBlendMode);
-  onFloat(e.maxSize);
-  for (auto& v : e.gravity) onFloat(v);
-  for (auto& v : e.velocityScale) onFloat(v);
-  onFloat(e.fadeScale);
-  for (auto& v : e.velocityRange) onInt(v);
-  for (auto& v : e.velocityOffset) onFloat(v);
-  onInt(e.fadeRange);
-  onFloat(e.fadeDivisor);
-  onFloat(e.fadeBase);
-  onFloat(e.sizeGrowth);
-  onFloat(e.initialSize);
-  onFloat(e.motionDecay);
-  onFloat(e.initialLife);
-  onInt(e.blendMode);
-}
-
 // rand() mod range; 0 for a range below 1, where the remainder would be undefined.
 int RandomBelow(std::int32_t range) { return range > 0 ? std::rand() % range : 0; }
 
@@ -73,34 +39,6 @@ int SubStepCount(float factor) {
 }
 
 }  // namespace
-
-bool ReadEffectFile(const char* path, EffectFile* effect) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (!file) return false;
-  unsigned char bytes[kEffectFileBytes + 1];
-  const std::size_t got = std::fread(bytes, 1, sizeof bytes, file);
-  std::fclose(file);
-  if (got != kEffectFileBytes) return false;
-  EffectFile e;
-  const unsigned char* at = bytes;
-  VisitFields(
-      e, [&](std::int32_t& v) { v = static_cast<std::int32_t>(ReadWord(at)); at += 4; },
-      [&](float& v) { v = std::bit_cast<float>(ReadWord(at)); at += 4; });
-  *effect = e;
-  return true;
-}
-
-bool WriteEffectFile(const char* path, const EffectFile& effect) {
-  unsigned char bytes[kEffectFileBytes];
-  unsigned char* at = bytes;
-  VisitFields(
-      effect, [&](const std::int32_t& v) { WriteWord(at, static_cast<std::uint32_t>(v)); at += 4; },
-      [&](const float& v) { WriteWord(at, std::bit_cast<std::uint32_t>(v)); at += 4; });
-  std::FILE* file = std::fopen(path, "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
-  return std::fclose(file) == 0 && written;
-}
 
 bool SpriteCorners(const double p[3], const double eye[3], double halfSize, double corners[4][3]) {
   double d[3] = {eye[0] - p[0], eye[1] - p[1], eye[2] - p[2]};
@@ -137,7 +75,7 @@ float Emitter::RandomFade() const {
 
 void Emitter::LoadEffect(const char* path) {
   EffectFile e;
-  if (!ReadEffectFile(path, &e) || e.count < 1 || e.count > kMaxParticles) e = EffectFile{};
+  if (!ReadEffectFile(path, &e)) e = EffectFile{};
   count = e.count;
   blendMode = e.blendMode;
   maxSize = e.maxSize;

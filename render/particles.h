@@ -6,36 +6,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/effect_file.h"
 #include "core/shared.h"
 #include "race/emitter_levels.h"
-
-// The 24 values of an effect file, in file order: 96 bytes, little-endian, no header.
-struct EffectFile {
-  std::int32_t count = 0;
-  std::int32_t firstBlendMode = 0;  // read, then replaced by blendMode
-  float maxSize = 0.0f;
-  float gravity[3] = {};
-  float velocityScale[3] = {};
-  float fadeScale = 0.0f;
-  std::int32_t velocityRange[3] = {};
-  float velocityOffset[3] = {};
-  std::int32_t fadeRange = 0;
-  float fadeDivisor = 0.0f;
-  float fadeBase = 0.0f;
-  float sizeGrowth = 0.0f;
-  float initialSize = 0.0f;
-  float motionDecay = 0.0f;
-  float initialLife = 0.0f;
-  std::int32_t blendMode = 0;  // the blend mode in effect: 1 additive, anything else alpha
-};
-inline constexpr int kEffectFileBytes = 96;
-// The most particles one emitter may hold; a file asking for more is refused.
-inline constexpr int kMaxParticles = 10000;
-
-// Reads an effect file. False when it cannot be opened or is not exactly 96 bytes.
-bool ReadEffectFile(const char* path, EffectFile* effect);
-// Writes an effect file (tests and tools). False when it cannot be written.
-bool WriteEffectFile(const char* path, const EffectFile& effect);
 
 // The four corners of a camera-facing sprite at p, in strip order, with its texture
 // coordinates (1, 0), (0, 0), (1, 1), (0, 1). The sprite stands on one corner; its half
@@ -52,9 +25,8 @@ class Emitter {
   Emitter(const Emitter&) = delete;
   Emitter& operator=(const Emitter&) = delete;
 
-  // Reads the effect file's parameters and sets up the particles. A file that cannot be read,
-  // is not 96 bytes long or asks for fewer than 1 or more than kMaxParticles particles leaves
-  // the emitter empty: no particles, so Update and Draw do nothing.
+  // Reads the effect file's parameters and sets up the particles. A file that ReadEffectFile
+  // refuses leaves the emitter empty: no particles, so Update and Draw do nothing.
   void LoadEffect(const char* path);
   // Allocates the particle arrays for count particles and gives each its start values.
   void Init();

@@ -327,6 +327,38 @@ std::vector<CareerLoadCase> CareerLoadCases() {
          [&](CareerRecord& r) { freshTable(r), r.raceTypeBySlot[28] = r.raceTypeBySlot[29] = 3; });
   oneBad("tracks 1 to 15 all Chase",
          [](CareerRecord& r) { std::fill(r.raceTypeBySlot, r.raceTypeBySlot + 15, 3); }, freshTable);
+  // The career car's record: a field outside its range takes that of the new player's car.
+  const CarConfig& newCar = fresh.careerCar;
+  oneBad("career car speed 1.5", [](CareerRecord& r) { r.careerCar.speed = 1.5f; },
+         [&](CareerRecord& r) { r.careerCar.speed = newCar.speed; });
+  oneBad("career car handling not a number", [](CareerRecord& r) { r.careerCar.handling = std::nanf(""); },
+         [&](CareerRecord& r) { r.careerCar.handling = newCar.handling; });
+  oneBad("career car part 8", [](CareerRecord& r) { r.careerCar.partChoices[2] = 8; },
+         [&](CareerRecord& r) { r.careerCar.partChoices[2] = newCar.partChoices[2]; });
+  oneBad("career car style 121", [](CareerRecord& r) { r.careerCar.styleChoices[1] = 121; },
+         [&](CareerRecord& r) { r.careerCar.styleChoices[1] = newCar.styleChoices[1]; });
+  oneBad("career car paint below 0", [](CareerRecord& r) { r.careerCar.paint[0] = -0.25f; },
+         [&](CareerRecord& r) { r.careerCar.paint[0] = newCar.paint[0]; });
+  oneBad("career car tuning level -1", [](CareerRecord& r) { r.careerCar.tuningLevel = -1; },
+         [](CareerRecord& r) { r.careerCar.tuningLevel = 0; });
+  oneBad("career car record's model 40", [](CareerRecord& r) { r.careerCar.model = 40; },
+         [&](CareerRecord& r) { r.careerCar.model = newCar.model; });
+  // The catalogue is the built-in one whatever the file holds; its tuning levels are the file's.
+  oneBad("catalogue record with its own ratings and a tuning level of -2",
+         [](CareerRecord& r) {
+           r.catalogue[4].speed = 7.0f;
+           r.catalogue[4].partChoices[0] = 99;
+           r.catalogue[4].tuningLevel = -2;
+         },
+         [](CareerRecord& r) { r.catalogue[4].tuningLevel = 0; });
+  oneBad("record seconds 60", [](CareerRecord& r) { r.recordSeconds[4] = 60; },
+         [](CareerRecord& r) { r.recordSeconds[4] = 0; });
+  oneBad("record hundredths 100", [](CareerRecord& r) { r.recordHundredths[4] = 100; },
+         [](CareerRecord& r) { r.recordHundredths[4] = 0; });
+  oneBad("negative record minutes", [](CareerRecord& r) { r.recordMinutes[4] = -3; },
+         [](CareerRecord& r) { r.recordMinutes[4] = 0; });
+  oneBad("negative trap score", [](CareerRecord& r) { r.bestTrapScore[5] = -211; },
+         [](CareerRecord& r) { r.bestTrapScore[5] = 0; });
   oneBad("money not a number", [](CareerRecord& r) { r.money = std::nanf(""); }, [](CareerRecord& r) { r.money = 10000.0f; });
   oneBad("infinite rating", [](CareerRecord& r) { r.rating = INFINITY; }, [](CareerRecord& r) { r.rating = 0.0f; });
   oneBad("negative rating", [](CareerRecord& r) { r.rating = -3.0f; }, [](CareerRecord& r) { r.rating = 0.0f; });

@@ -1,16 +1,21 @@
 // Writes the fuzzers' starting corpora: small valid files of every format, through the game's own
 // writers, into <folder>/<reader>/. Usage: make_fuzz_corpus <folder>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/data_files.h"
+#include "core/effect_file.h"
+#include "core/save_files.h"
 #include "core/sbm_model.h"
 #include "core/tga_image.h"
+#include "core/wav_file.h"
 #include "core/world_quadtree.h"
 #include "platform/bmp_image.h"
 #include "platform/file_bytes.h"
+#include "race/career.h"
 
 namespace {
 
@@ -94,6 +99,69 @@ int main(int argc, char** argv) {
   const std::vector<std::uint8_t> encoded = EncodeQuadCells(cells);
   cellFile.insert(cellFile.end(), encoded.begin(), encoded.end());
   ok &= WriteFileBytes(at("quad_cells", "two.qt"), cellFile);
+
+  // The sound, effect and save-file readers.
+  for (const char* reader : {"wav", "effect", "menu_settings", "career"}) std::filesystem::create_directories(root / reader);
+  WavSound mono;
+  for (std::uint8_t v : Ramp(40)) mono.samples.push_back(static_cast<std::int16_t>(300 * (v - 128)));
+  WavSound stereo = mono;
+  stereo.channels = 2;
+  stereo.sampleRate = 44100;
+  ok &= WriteWavFile(at("wav", "mono.wav"), mono);
+  ok &= WriteWavFile(at("wav", "stereo.wav"), stereo);
+  // A chunk of odd length between the format and the data, padded to an even length.
+  std::vector<std::uint8_t> listed = EncodeWav(mono);
+  const std::vector<std::uint8_t> list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+  listed.insert(listed.begin() + 36, list.begin(), list.end());
+  listed[4] = static_cast<std::uint8_t>(listed.size() - 8);
+  ok &= WriteFileBytes(at("wav", "listed.wav"), listed);
+
+  EffectFile effect;
+  effect.count = 16;
+  effect.firstBlendMode = effect.blendMode = 1;
+  effect.maxSize = 2.5f;
+  effect.gravity[1] = 0.01f;
+  for (float& v : effect.velocityScale) v = 0.02f;
+  effect.fadeScale = 0.5f;
+  for (std::int32_t& v : effect.velocityRange) v = 20;
+  for (float& v : effect.velocityOffset) v = 10.0f;
+  effect.fadeRange = 100;
+  effect.fadeDivisor = 1000.0f;
+  effect.fadeBase = 0.01f;
+  effect.sizeGrowth = 0.05f;
+  effect.initialSize = 0.5f;
+  effect.motionDecay = 0.01f;
+  effect.initialLife = 1.0f;
+  ok &= WriteEffectFile(at("effect", "fire.eff").c_str(), effect);
+
+  const MenuFileBytes initialOptions = EncodeMenuSettings(Settings{});
+  ok &= WriteFileBytes(at("menu_settings", "initial.inf"), initialOptions);
+  Settings changed;
+  changed.resolutionIndex = 9;
+  changed.cityTraffic = 2;
+  changed.antiAliasing = 8;
+  changed.keyBindings[4] = 'N';
+  ok &= WriteFileBytes(at("menu_settings", "changed.inf"), EncodeMenuSettings(changed));
+
+  const CareerRecord fresh = NewCareerRecord();
+  const auto recordBytes = [](const CareerRecord& r) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&r);
+    return std::vector<std::uint8_t>(p, p + sizeof r);
+  };
+  ok &= WriteFileBytes(at("career", "new.inf"), recordBytes(fresh));
+  CareerRecord played = fresh;
+  played.selectedEpisode = 2;
+  played.highestOpenEpisode = 3;
+  played.bestPlace[5] = 1;
+  played.wins[5] = 2;
+  played.racesRun[5] = 3;
+  played.recordMinutes[5] = 1;
+  played.recordSeconds[5] = 23;
+  played.recordHundredths[5] = 45;
+  played.money = 12345.0f;
+  played.nameLength = 4;
+  std::memcpy(played.name, "Kess", 5);
+  ok &= WriteFileBytes(at("career", "played.inf"), recordBytes(played));
 
   if (!ok) std::fprintf(stderr, "make_fuzz_corpus: a file could not be written\n");
   return ok ? 0 : 1;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/frame_timing.h"
 #include "core/input_state.h"
@@ -197,6 +198,11 @@ void WriteTrapScoreIfBetter(CareerRecord* career, int index, const Car& player) 
     career->bestTrapScore[index] = player.trapBest;
 }
 
+// A career file may hold any count up to the largest value: one more stays at the largest.
+void CountOneMore(std::int32_t* count) {
+  if (*count < INT32_MAX) *count += 1;
+}
+
 void AddRating(CareerRecord* career, float change) {
   career->rating += change;
   if (change < 0 && career->rating < 0) career->rating = 0;
@@ -212,7 +218,7 @@ void BookCareerRace(CareerRecord* career, const RaceOutcome& outcome, const Car&
   static constexpr float kMoney[4] = {10000, 7500, 5000, 0};
   static constexpr float kRating[4] = {100, 50, 25, -100};
   static constexpr float kPursuitRating[4] = {150, 100, 50, -100};
-  career->racesRun[index] += 1;
+  CountOneMore(&career->racesRun[index]);
 
   bool placed = false;  // the place counts for wins and the best place
   switch (outcome.type) {
@@ -242,14 +248,14 @@ void BookCareerRace(CareerRecord* career, const RaceOutcome& outcome, const Car&
         break;
       }
       AddRating(career, 100);
-      career->wins[index] += 1;
+      CountOneMore(&career->wins[index]);
       WriteRaceTimeIfBetter(career, index, player);
       if (career->bestPlace[index] == 0) career->bestPlace[index] = 1;
       break;
   }
   if (placed) {
     // The records above were judged against the best place as it stood before this race.
-    if (p == 0) career->wins[index] += 1;
+    if (p == 0) CountOneMore(&career->wins[index]);
     if (career->bestPlace[index] == 0 || p + 1 < career->bestPlace[index]) career->bestPlace[index] = p + 1;
   }
 

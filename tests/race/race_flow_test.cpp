@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -376,6 +377,22 @@ TEST_F(Booking, PoliceChaseOpensTheNextLevelFromTheHighestOpenOnly) {
     Book(1, false, c.allCaught);
     EXPECT_EQ(career_.openChaseLevels, c.expected) << "level " << c.level;
     EXPECT_EQ(career_.rating, 500);
+  }
+}
+
+// A career file may hold any count up to the largest value; booking another race keeps it there
+// instead of overflowing.
+TEST_F(Booking, CountsAtTheLargestValueStayThere) {
+  for (const RaceType type : {RaceType::Circle, RaceType::Chase}) {
+    SetUp();
+    Career(1, 2, type);
+    const int index = 2 + 4 * 1 - 1;
+    career_.racesRun[index] = INT32_MAX;
+    career_.wins[index] = INT32_MAX;
+    Book(1, false, true);
+    EXPECT_EQ(career_.racesRun[index], INT32_MAX);
+    EXPECT_EQ(career_.wins[index], INT32_MAX);
+    EXPECT_EQ(career_.bestPlace[index], 1) << "the rest of the race is booked";
   }
 }
 

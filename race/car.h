@@ -75,6 +75,7 @@ class Car {
   Shared<std::int32_t> model{0};  // live: CarModel
   f32 aiReverseTimer = 0;
   f32 aiStuckTimer = 0;
+  f32 aiLostTimer = 0;  // computer driver: seconds since it last reached the point it drives to
   std::uint8_t aiReversing = 0;
   Shared<f32> brakeLight{0};  // live
   neM3 startRotation{};

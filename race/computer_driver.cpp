@@ -213,6 +213,7 @@ void Car::UpdateAI(f32 frameFactor) {
   // Waypoints, also while the grid is held. The look-ahead wraps onto the loop however short it
   // is.
   if (V3Distance(at, PathPointAt(aiTarget).position) < kCatchRadius) {
+    aiLostTimer = 0;
     aiTarget = WrapPathIndex(aiTarget) >= last ? 0 : WrapPathIndex(aiTarget) + 1;
     const std::int32_t k = aiTarget + FloatToInt(0.35f * v + 1.0f);
     if (aiLookAhead < k) aiLookAhead = k;
@@ -308,6 +309,22 @@ void Car::UpdateAI(f32 frameFactor) {
     }
   } else {
     aiStuckTimer = 0;
+  }
+  // Lost: backing up at full lock and going forward again can bring a car back to the same wall
+  // for good (a building corner between it and its point, past a junction it overshot). Such a
+  // car is put back on the track, four points behind its point, as the player's car is. Only
+  // reaching the point starts the count again; it stands still on the grid, after the finish,
+  // once arrested and while the police car chases the player, which drives where the player goes.
+  if (!held && !over && !chasing && arrest < kArrested) {
+    aiLostTimer += 0.01f * ts;
+    if (aiLostTimer > kComputerLostSeconds) {
+      pathPoint = aiTarget;
+      PutBackOnTrack(*this);
+      aiLostTimer = 0;
+      aiStuckTimer = 0;
+      aiReverseTimer = 0;
+      aiReversing = 0;
+    }
   }
   if (!backing) {
     if (v < kCrawlSpeed && !held && !over && v < target) {

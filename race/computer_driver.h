@@ -6,6 +6,10 @@
 // One weave phase for every computer driver; each driver's step advances it.
 extern f32 g_aiWeavePhase;
 
+// A computer car that has reached no point of the race path for this long, whatever backing up
+// and putting upright did, is put back on the track behind the point it drives to.
+inline constexpr f32 kComputerLostSeconds = 15.0f;
+
 // True when the opponent in this slot (1..3) is driven by this machine's computer: every
 // opponent offline, those after the remote players on a LAN host.
 bool IsComputerDriven(int slot);

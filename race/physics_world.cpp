@@ -109,6 +109,7 @@ void InitPhysics() {
     // A computer driver's timers from the last race would start this one backing up or paused.
     car.aiReverseTimer = 0;
     car.aiStuckTimer = 0;
+    car.aiLostTimer = 0;
     car.aiReversing = 0;
     car.bumpTimer = 0;
     car.lap = 0;

@@ -505,6 +505,81 @@ TEST_F(DriverRules, PuttingUprightOnlyHappensAtAStandstillAndNotInAGap) {
   g_timeScale = 1.0f;
 }
 
+// A car held where it cannot reach its point (as a building corner past an overshot junction
+// holds it: backing up at full lock brings it back to the same wall) is put back on the track
+// after 15 s, four points behind its point, at rest and facing along the path; not on the grid,
+// after the finish, once arrested or while the police car chases the player.
+TEST_F(DriverRules, ACarThatReachesNoPointForFifteenSecondsIsPutBackBehindIt) {
+  const struct Case {
+    const char* what;
+    bool held, over, arrested, chasing, putBack;
+  } cases[] = {
+      {"driving", false, false, false, false, true},
+      {"on the grid", true, false, false, false, false},
+      {"after the finish", false, true, false, false, false},
+      {"arrested", false, false, true, false, false},
+      {"the police chasing the player", false, false, false, true, false},
+  };
+  Car& car = g_cars[static_cast<int>(CarSlot::PursuitPolice)];
+  const neV3 wedged = V(70, 1, 30);  // beside point 10, out of reach of point 14
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_raceHeld = c.held;
+    g_raceOver = c.over;
+    g_career.raceType = static_cast<std::int32_t>(c.chasing ? RaceType::Pursuit : RaceType::Circle);
+    player.trapCount = 0;
+    Ready(car, 14, 0);
+    car.arrest = c.arrested ? 100.0f : 0.0f;
+    car.aiLostTimer = 0;
+    car.recoveryFlash = 0;
+    int putBackAt = -1;
+    for (int s = 1; s <= 1600 && putBackAt < 0; ++s) {
+      car.body->SetPos(wedged);
+      car.body->SetVelocity(V(0, 0, 0));
+      car.UpdateAI(1.0f);
+      if (car.recoveryFlash > 0.5f) putBackAt = s;  // lifting it upright sets no flash
+    }
+    if (!c.putBack) {
+      EXPECT_EQ(putBackAt, -1);
+      continue;
+    }
+    EXPECT_NEAR(putBackAt, 1501, 2);
+    const neV3 at = car.body->GetPos();
+    EXPECT_NEAR(V3Distance(at, g_racePath[10].position + V(0, 1.0f, 0)), 0.0f, 1e-4f);
+    EXPECT_NEAR(car.body->GetRotationM3()[0][0], 1.0f, 1e-5f);  // facing along the path, +x
+    EXPECT_EQ(V3Length(car.body->GetVelocity()), 0.0f);
+    EXPECT_EQ(car.aiTarget, 14) << "it drives on to the point it could not reach";
+    EXPECT_EQ(car.recoveryFlash, 1.0f);
+    EXPECT_EQ(car.aiReversing, 0);
+    EXPECT_EQ(car.aiLostTimer, 0.0f);
+  }
+  g_raceHeld = 0;
+  g_raceOver = 0;
+  g_career.raceType = static_cast<std::int32_t>(RaceType::Circle);
+}
+
+// Only reaching its point starts the count again: a car that keeps reaching points is never put
+// back, and a step in which the count stands still (a police car that chased the player for a
+// moment) does not start it again.
+TEST_F(DriverRules, OnlyReachingItsPointStartsTheLostCountAgain) {
+  Car& car = g_cars[static_cast<int>(CarSlot::PursuitPolice)];
+  Ready(car, 14, 0);
+  car.aiLostTimer = 14.9f;
+  car.body->SetPos(g_racePath[14].position);
+  car.UpdateAI(1.0f);
+  EXPECT_EQ(car.aiTarget, 15);
+  EXPECT_LE(car.aiLostTimer, 0.011f);
+  EXPECT_LT(V3Distance(car.body->GetPos(), g_racePath[14].position), 0.5f);
+
+  Ready(car, 14, 0);
+  car.aiLostTimer = 10.0f;
+  g_career.raceType = static_cast<std::int32_t>(RaceType::Pursuit);
+  player.trapCount = 0;  // the police car has caught up: it chases
+  car.UpdateAI(1.0f);
+  EXPECT_FLOAT_EQ(car.aiLostTimer, 10.0f);
+  g_career.raceType = static_cast<std::int32_t>(RaceType::Circle);
+}
+
 TEST_F(DriverRules, TheGridRevsBlipOutOfStepAndTheWeaveMovesOncePerCar) {
   g_raceHeld = 1;
   for (int i = 1; i < kRaceCarCount; ++i) {

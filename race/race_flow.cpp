@@ -309,12 +309,19 @@ void BookRaceResult(CareerRecord* career, const RaceOutcome& outcome, const Car&
 
 // [SECTION] The two overlays
 
-void ShowCountdown() {
-  const float c = g_raceFlowClock;
-  BeginOverlay();
-  PrintLine(CountdownLine(c));
-  EndOverlay();
+bool CountdownRunning(bool over, bool held, float clock) {
+  return !over && (held || (clock > 0.0f && clock < 13.0f));
+}
 
+void ShowCountdown() {
+  BeginOverlay();
+  PrintLine(CountdownLine(g_raceFlowClock));
+  EndOverlay();
+  StepCountdown();
+}
+
+void StepCountdown() {
+  const float c = g_raceFlowClock;
   const std::int32_t beeps = g_countdownBeeps;
   const std::int32_t after = CountdownBeepsAfter(c, beeps);
   if (after != beeps) {
@@ -329,6 +336,19 @@ void ShowCountdown() {
 
 void ShowRaceResults() {
   const float c = g_raceFlowClock;
+  if (c > 1.0f) {
+    OverlayLine first, second;
+    ResultLines(c, CurrentOutcome(), &first, &second);
+    BeginOverlay();
+    PrintLine(first);
+    PrintLine(second);
+    EndOverlay();
+  }
+  StepRaceResults();
+}
+
+void StepRaceResults() {
+  const float c = g_raceFlowClock;
   if (c > 0.0f && c < 1.0f) {
     g_overlayFlash = c < 0.5f ? 1.0f - std::sin(kPi * c) : 0.0f;
     if (g_countdownBeeps == 4) {
@@ -336,18 +356,9 @@ void ShowRaceResults() {
       PlayMenuSound(kStartBeepSound);
     }
   }
-  if (c > 1.0f) {
-    const RaceOutcome outcome = CurrentOutcome();
-    if (!g_resultBooked) {
-      g_resultBooked = 1;
-      BookRaceResult(&g_career, outcome, g_cars[0]);
-    }
-    OverlayLine first, second;
-    ResultLines(c, outcome, &first, &second);
-    BeginOverlay();
-    PrintLine(first);
-    PrintLine(second);
-    EndOverlay();
+  if (c > 1.0f && !g_resultBooked) {
+    g_resultBooked = 1;
+    BookRaceResult(&g_career, CurrentOutcome(), g_cars[0]);
   }
   if (c > 5.0f) {
     g_requestedScreen = ScreenId::RaceOver;

@@ -56,7 +56,15 @@ void ResultLines(float c, const RaceOutcome& outcome, OverlayLine* first, Overla
 // `player`.
 void BookRaceResult(CareerRecord* career, const RaceOutcome& outcome, const Car& player);
 
+// Which overlay a frame runs, from one reading of the race's state: the countdown while the race
+// is not over and the grid is held or the countdown's clock is inside 0..13; the result once over.
+bool CountdownRunning(bool over, bool held, float clock);
 // Drawn by the race HUD each frame: the start countdown (it releases the held grid) and the
 // result overlay (it books the result once; five seconds after the end it hands over to the menus).
 void ShowCountdown();
 void ShowRaceResults();
+// What the two overlays do besides drawing, once per frame with the frame's factor: the beeps,
+// the flash and the clock of the countdown; the flash, the booking, the clock and the hand-over
+// of the result.
+void StepCountdown();
+void StepRaceResults();

@@ -328,6 +328,6 @@ void DrawRaceHud() {
 
   // The worker may end the race meanwhile: one reading decides which overlay this frame runs.
   const float clock = g_raceFlowClock;
-  if (!over && (g_raceHeld || (clock > 0.0f && clock < 13.0f))) ShowCountdown();
+  if (CountdownRunning(over, g_raceHeld, clock)) ShowCountdown();
   if (over) ShowRaceResults();
 }

@@ -26,6 +26,7 @@
 #include "race/race_rules.h"
 
 f32 g_aiWeavePhase = 0.0f;
+std::uint8_t g_computerDrivesPlayerCar = 0;
 
 namespace {
 
@@ -126,10 +127,12 @@ bool IsComputerDriven(int slot) {
 void Car::UpdateAI(f32 frameFactor) {
   const f32 ts = frameFactor;
   driver = -1;
-  // Only an opponent with a body in the world has anything to drive; the slot also picks its
-  // sounds and emitters.
+  // Only an opponent with a body in the world has anything to drive (and, for the soak, the
+  // player's car); the slot also picks its sounds and emitters.
   const int own = slot;
-  if (!body || own < 1 || own >= kRaceCarCount) return;
+  const int first = g_computerDrivesPlayerCar ? 0 : 1;
+  if (!body || own < first || own >= kRaceCarCount) return;
+  const bool playerCar = own == 0;
   const bool held = g_raceHeld != 0;
   const bool over = g_raceOver != 0;
   const std::int32_t last = RacePathLast();
@@ -139,6 +142,8 @@ void Car::UpdateAI(f32 frameFactor) {
 
   const f32 leader = LeaderProgress();
   UpdateComputerProgress(*this);
+  if (playerCar && IsRaceType(RaceType::Pursuit)) UpdatePursuitArrest(*this, ts);
+  if (playerCar && IsRaceType(RaceType::Chase)) UpdateChaseArrest(*this, ts);
 
   // The rubber band: behind the point 10 past the leader the car gets more power; ahead of it,
   // less, and a lower base speed the further the foremost computer car has pulled away.
@@ -158,7 +163,7 @@ void Car::UpdateAI(f32 frameFactor) {
   f32 obstacle = look;
 
   const neV3 at = body->GetPos();
-  const NearestCar nearest = NearestComputerCar(*this, at);
+  const NearestCar nearest = playerCar ? NearestCar{} : NearestComputerCar(*this, at);
   const f32 d = nearest.distance;
   if (std::fabs(HeadingDeltaNormalized(flatForward, Flattened(nearest.direction))) < kAheadCone && d < look)
     obstacle = d;
@@ -271,8 +276,10 @@ void Car::UpdateAI(f32 frameFactor) {
                                0.15f, 3.0f);
   rivalGain = loudness * revs;
   rivalPitch = pitch;
-  g_sndRivalEngine[own - 1].SetGain(rivalGain);
-  g_sndRivalEngine[own - 1].SetPitch(rivalPitch);
+  if (!playerCar) {
+    g_sndRivalEngine[own - 1].SetGain(rivalGain);
+    g_sndRivalEngine[own - 1].SetPitch(rivalPitch);
+  }
 
   f32 brake = 0;
   if (v >= target && !backing) {
@@ -358,7 +365,7 @@ void Car::UpdateAI(f32 frameFactor) {
 
   HoldOrStopCar(*this, held, over, v, forward);
 
-  TestCheckpoint(*this, RaceDriver::Computer);
+  TestCheckpoint(*this, playerCar ? RaceDriver::Player : RaceDriver::Computer);
 
   // A knock from another car's corner pauses the drive.
   if (bumpTimer > 0) {

@@ -19,6 +19,7 @@
 #include "net/lan.h"
 #include "race/car.h"
 #include "race/city_traffic.h"
+#include "race/computer_driver.h"
 #include "race/player_car.h"
 #include "race/race_camera.h"
 #include "race/race_rules.h"
@@ -218,7 +219,10 @@ void StepPhysics() {
   const float simulated = std::min(t, kLongestPhysicsStep);
   const float frameFactor = g_timeScale;
 
-  g_cars[0].UpdatePlayer(frameFactor);
+  if (g_computerDrivesPlayerCar)
+    g_cars[0].UpdateAI(frameFactor);
+  else
+    g_cars[0].UpdatePlayer(frameFactor);
   const bool host = g_netRole == NetRole::Host;
   const int remotePlayers = host ? std::clamp<int>(g_netState.remotePlayerCount, 0, kRaceCarCount - 1) : 0;
   for (int i = 1; i < kRaceCarCount; ++i) {

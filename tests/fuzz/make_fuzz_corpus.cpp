@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
   ok &= WriteFileBytes(at("quad_cells", "two.qt"), cellFile);
 
   // The sound, effect and save-file readers.
-  for (const char* reader : {"wav", "effect", "menu_settings", "career"}) std::filesystem::create_directories(root / reader);
+  for (const char* reader : {"wav", "effect", "menu_settings", "career"})
+    std::filesystem::create_directories(root / reader);
   WavSound mono;
   for (std::uint8_t v : Ramp(40)) mono.samples.push_back(static_cast<std::int16_t>(300 * (v - 128)));
   WavSound stereo = mono;

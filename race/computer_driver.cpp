@@ -99,12 +99,14 @@ struct NearestCar {
   neV3 direction{};
 };
 
-// The nearest other computer car; the player's and the remote players' cars do not count.
+// The nearest other computer car; the player's and the remote players' cars do not count, nor
+// does a racer arrested in a Chase race: it stands where it was caught for the rest of the race,
+// and a car keeping its distance to it would stand behind it as long.
 NearestCar NearestComputerCar(const Car& car, const neV3& at) {
   NearestCar nearest;
   for (int i = 1; i < kRaceCarCount; ++i) {
     const Car& other = g_cars[i];
-    if (&other == &car || !IsComputerDriven(i) || !other.body) continue;
+    if (&other == &car || !IsComputerDriven(i) || !other.body || other.arrest >= kArrested) continue;
     const neV3 there = other.body->GetPos();
     const f32 d = V3Distance(at, there);
     if (d < nearest.distance) {

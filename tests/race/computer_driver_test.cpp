@@ -304,6 +304,8 @@ TEST_F(DriverRules, TheRubberBandAndTheBendAheadSetThePowerAndTheTargetSpeed) {
   }
 }
 
+// An arrested racer of a Chase race stands for good: a car that kept its distance to it would
+// stand behind it for the rest of the race.
 TEST_F(DriverRules, ACarKeepsItsDistanceToTheComputerCarAheadButNotOnTheGridOrAsThePoliceCaughtUp) {
   // The tested car at point 10 at speed 18, the leader 10 points behind so f is 1.
   struct Case {
@@ -315,6 +317,7 @@ TEST_F(DriverRules, ACarKeepsItsDistanceToTheComputerCarAheadButNotOnTheGridOrAs
     int playerTrap;  // the player's lap-extended path index in a Pursuit
     float force;
     float braking;
+    float otherArrest = 0;
   } cases[] = {
       {"10 ahead: 6.67 x v against", 2, 3, 10, 14, 0, 0, -120, 1},
       {"20 ahead: 3.33 x v, no lamps", 2, 3, 20, 14, 0, 0, -60, 0},
@@ -323,6 +326,8 @@ TEST_F(DriverRules, ACarKeepsItsDistanceToTheComputerCarAheadButNotOnTheGridOrAs
       {"the player's car is not kept away from", 2, 0, 10, 14, 0, 0, 67.2f, 0},
       {"the police behind the player keeps its distance", 3, 2, 10, 14, 2, 100, -120, 1},
       {"the police caught up does not", 3, 2, 10, 14, 2, 14, 67.2f, 0},
+      {"a racer not yet arrested is kept away from", 2, 3, 10, 14, 3, 0, -120, 1, 99.0f},
+      {"an arrested racer is not", 2, 3, 10, 14, 3, 0, 67.2f, 0, 100.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -334,9 +339,11 @@ TEST_F(DriverRules, ACarKeepsItsDistanceToTheComputerCarAheadButNotOnTheGridOrAs
     player.progress = static_cast<float>(c.target) - 10.0f;
     player.trapCount = c.playerTrap;
     g_cars[c.other].body->SetPos(car.body->GetPos() + V(c.ahead, 0, 0));
+    g_cars[c.other].arrest = c.otherArrest;
     car.UpdateAI(1.0f);
     EXPECT_NEAR(car.driveForce, c.force, 0.01f);
     EXPECT_EQ(car.braking, c.braking);
+    g_cars[c.other].arrest = 0;
   }
 }
 

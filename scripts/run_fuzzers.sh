@@ -13,8 +13,7 @@ rm -rf "$work"
 mkdir -p "$work"
 "$bin/make_fuzz_corpus" "$work/corpus"
 
-readers=(tga bmp sbm race_path optica font_widths quad_cells lan_lobby lan_race)
-readers+=(wav effect menu_settings career)
+readers=(tga bmp sbm race_path optica font_widths quad_cells wav effect menu_settings career lan_lobby lan_race)
 pids=()
 for reader in "${readers[@]}"; do
   mkdir -p "$work/$reader" "$work/corpus/$reader"

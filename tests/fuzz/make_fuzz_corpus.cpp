@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path root = argv[1];
-  for (const char* reader : {"tga", "bmp", "sbm", "race_path", "optica", "font_widths", "quad_cells"})
+  for (const char* reader : {"tga", "bmp", "sbm", "race_path", "optica", "font_widths", "quad_cells", "wav", "effect",
+                             "menu_settings", "career"})
     std::filesystem::create_directories(root / reader);
   const auto at = [&](const char* reader, const char* name) { return (root / reader / name).string(); };
   bool ok = true;
@@ -100,9 +101,7 @@ int main(int argc, char** argv) {
   cellFile.insert(cellFile.end(), encoded.begin(), encoded.end());
   ok &= WriteFileBytes(at("quad_cells", "two.qt"), cellFile);
 
-  // The sound, effect and save-file readers.
-  for (const char* reader : {"wav", "effect", "menu_settings", "career"})
-    std::filesystem::create_directories(root / reader);
+  // Sounds (mono, stereo, and a padded chunk of odd length before the samples).
   WavSound mono;
   for (std::uint8_t v : Ramp(40)) mono.samples.push_back(static_cast<std::int16_t>(300 * (v - 128)));
   WavSound stereo = mono;
@@ -110,7 +109,6 @@ int main(int argc, char** argv) {
   stereo.sampleRate = 44100;
   ok &= WriteWavFile(at("wav", "mono.wav"), mono);
   ok &= WriteWavFile(at("wav", "stereo.wav"), stereo);
-  // A chunk of odd length between the format and the data, padded to an even length.
   std::vector<std::uint8_t> listed = EncodeWav(mono);
   const std::vector<std::uint8_t> list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
   listed.insert(listed.begin() + 36, list.begin(), list.end());

@@ -31,7 +31,10 @@ cmake --build build-fuzz -j"$jobs" --target fuzz_targets
 source scripts/private_display.sh
 start_private_display 1920x1200
 
-ctest --test-dir build -j"$jobs" --output-on-failure
+ctest --test-dir build -LE e2e -j"$jobs" --output-on-failure
+# The end-to-end tests each start the real program (and its software renderer) under an X server
+# of their own: a few at a time, after the others, so slow frames do not starve their walks.
+ctest --test-dir build -L e2e -j3 --output-on-failure
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -L unit -j"$jobs" --output-on-failure
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -L unit -j"$jobs" --output-on-failure

@@ -1,12 +1,18 @@
-# Helpers for the end-to-end tests: the real program under the X server that scripts/test.sh runs,
-# with OpenAL Soft's null output, a throw-away home folder and a stand-in for xdg-open.
+# Helpers for the end-to-end tests: the real program under an X server of the test's own (so the
+# tests can run side by side, each with the keyboard focus of its own display), with OpenAL Soft's
+# null output, a throw-away home folder and a stand-in for xdg-open.
 set -euo pipefail
 
 GAME=${1:?the program to test}
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-[ -n "${DISPLAY:-}" ] || { echo "No DISPLAY: run the tests through scripts/test.sh" >&2; exit 1; }
 
 WORK=$(mktemp -d)
+XVFB_PID=
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
+XVFB_PID=$!
+for _ in $(seq 1 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+[ -s "$WORK/display" ] || { echo "FAIL: no private X server" >&2; kill "$XVFB_PID" 2>/dev/null; rm -rf "$WORK"; exit 1; }
+export DISPLAY=:$(head -n 1 "$WORK/display")
 export HOME=$WORK/home
 mkdir -p "$HOME" "$WORK/bin"
 unset XDG_DOCUMENTS_DIR
@@ -25,6 +31,7 @@ export PATH=$WORK/bin:$PATH
 GAME_PID=
 cleanup() {
   [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT

@@ -17,16 +17,22 @@ amber() {
   [ "$1" -gt 200 ] && [ "$2" -gt 140 ] && [ "$3" -lt 160 ]
 }
 
-# True when the 24 x 24 box whose top left corner is ($1, $2) holds a near-white stroke, as a row's
-# right arrow does; the showroom seen through the window stays well below it.
-arrow() { [ "$(convert "$WORK/probe.png" -crop "24x24+$1+$2" -colorspace Gray -format '%[fx:int(255*maxima)]' info:)" -gt 205 ]; }
+# The brightest gray of row $1's label (rows 1..7): a row's text is near white, an empty row
+# shows the dim showroom through the window. The frame's shine sweeps over the window now and then
+# and lights empty rows for a moment, so the landmarks below hold at rest and are polled.
+row_label() {
+  local y=$((223 + 154 * ($1 - 1) / 3))
+  convert "$WORK/probe.png" -crop "140x20+246+$y" -colorspace Gray -format '%[fx:int(255*maxima)]' info:
+}
+row() { [ "$(row_label "$1")" -gt 220 ]; }
+no_row() { [ "$(row_label "$1")" -lt 120 ]; }
 
-# Landmarks of the option window: its light title tab on both sides of the title, and the right
-# arrows of rows 1 and 6 (Graphics has both, Sound only the first, Controls none).
+# Landmarks of the option window: its light title tab on both sides of the title, and how many
+# rows it shows (Graphics 7, Sound 3, Controls 5).
 option_window() { snap && light 600 188 && light 810 188; }
-graphics() { option_window && arrow 750 529; }
-sound() { option_window && arrow 750 273 && ! arrow 750 529; }
-controls() { option_window && ! arrow 750 273 && ! arrow 750 529; }
+graphics() { option_window && row 6 && row 7; }
+sound() { option_window && row 3 && no_row 4 && no_row 5; }
+controls() { option_window && row 5 && no_row 6 && no_row 7; }
 options_carousel() { carousel && ! light 600 188; }
 # The restart notice's icon; it pulses, so a check may need a few pictures.
 notice() { snap && amber 102 704; }

@@ -1,8 +1,8 @@
 # A player buys a car with the keyboard: from the main menu through the career to its hub, the
 # Garage button to the car market, one card on to the Rotor GT (9600 of the 10000 a new career
 # has), Buy, back to the hub and out of the game; career.inf then holds the money left and the
-# car bought. The hub is found by its Garage key alone, so the walk holds whatever the hub shows;
-# the market is known by its own landmarks. Screenshots go to test-output/e2e/.
+# car bought. The hub and the market are known by their landmarks. Screenshots go to
+# test-output/e2e/.
 source "$(dirname "$0")/lib.sh"
 
 WALK=car_market
@@ -21,11 +21,10 @@ window=$(wait_for_window)
 
 wait_until carousel 60 "main menu"
 sleep 1
-press Return  # Career
-sleep 2
-press Return  # Continue: the career hub
-sleep 2
-# The Garage key until the market shows: a press in the hub's fade-in is not yet taken.
+# Career, then Continue: Enter until the hub shows, since a screen takes no key in its fade-in.
+press_until Return 3 career_hub 4 "career hub"
+sleep 1
+# The Garage key until the market shows.
 press_until 1 3 car_market 5 "car market"
 sleep 1
 shot 1_market

@@ -154,6 +154,22 @@ press_until() {
   fail "no $goal"
 }
 
+# As press_until, with quick taps: tap $1, look for `$2` for 3 s, up to $3 taps; $4 names the
+# goal. A screen takes no key until its fade-in is over, which on slow frames takes a while.
+tap_until() {
+  local key=$1 check=$2 tries=$3 goal=$4
+  for _ in $(seq 1 "$tries"); do
+    tap "$key" 0
+    for _ in 1 2 3 4 5 6; do
+      eval "$check" && return 0
+      alive "before $goal"
+      sleep 0.5
+    done
+  done
+  shot "failed_$(echo "$goal" | tr ' ' _)"
+  fail "no $goal"
+}
+
 # Waits up to $2 seconds until `$1` holds; $3 names the goal.
 wait_until() {
   local until=$((SECONDS + $2))

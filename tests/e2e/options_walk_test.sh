@@ -33,9 +33,16 @@ option_window() { snap && light 600 188 && light 810 188; }
 graphics() { option_window && row 6 && row 7; }
 sound() { option_window && row 3 && no_row 4 && no_row 5; }
 controls() { option_window && row 5 && no_row 6 && no_row 7; }
-options_carousel() { carousel && ! light 600 188; }
-# The restart notice's icon; it pulses, so a check may need a few pictures.
-notice() { snap && amber 102 704; }
+options_carousel() { carousel && ! light 600 188 && ! main_menu; }
+# The restart notice's icon. It pulses about once a second, and a poll of the same length would
+# see it at the same dim moment every time: a few pictures a quarter of a second apart.
+notice() {
+  for _ in 1 2 3 4; do
+    snap && amber 102 704 && return 0
+    sleep 0.25
+  done
+  return 1
+}
 
 # The 32-bit value number $1 (1..23) of menu.inf.
 menu_value() { od -An -t d4 -j $((4 * ($1 - 1))) -N 4 "$USER_FOLDER/menu.inf" | tr -d ' '; }
@@ -46,11 +53,8 @@ wait_until carousel 60 "main menu"
 sleep 1
 
 # Options, then its first item, Graphics.
-tap 1
-wait_until options_carousel 10 "options"
-sleep 1
-tap Return
-wait_until graphics 15 "graphics screen"
+tap_until 1 options_carousel 4 "options"
+tap_until Return graphics 4 "graphics screen"
 sleep 1
 shot 1_graphics
 
@@ -60,25 +64,21 @@ tap Down
 tap Down
 tap Down
 tap Right     # City traffic: Normal to Max
-wait_until notice 5 "restart notice on Graphics"
+wait_until notice 10 "restart notice on Graphics"
 shot 2_graphics_changed
 
-tap Escape
-wait_until options_carousel 10 "options after graphics"
+tap_until Escape options_carousel 4 "options after graphics"
 sleep 1
 tap Right
-tap Return
-wait_until sound 15 "sound screen"
+tap_until Return sound 4 "sound screen"
 sleep 1
-wait_until notice 5 "restart notice on Sound"
+wait_until notice 10 "restart notice on Sound"
 shot 3_sound
 
-tap Escape
-wait_until options_carousel 10 "options after sound"
+tap_until Escape options_carousel 4 "options after sound"
 sleep 1
 tap Right
-tap Return
-wait_until controls 15 "controls screen"
+tap_until Return controls 4 "controls screen"
 sleep 1
 for _ in 1 2 3 4; do tap Down; done   # Nitro
 tap Return                            # Change: the row reads "Press"
@@ -88,14 +88,9 @@ tap n
 sleep 0.5
 shot 5_controls_bound
 
-tap Escape
-wait_until options_carousel 10 "options after controls"
-sleep 1
-tap Escape
-wait_until carousel 10 "main menu again"
-sleep 1
-tap Escape
-wait_until dialog 10 "quit question"
+tap_until Escape options_carousel 4 "options after controls"
+tap_until Escape main_menu 4 "main menu again"
+tap_until Escape dialog 4 "quit question"
 sleep 1
 tap Return
 wait_for_exit 20

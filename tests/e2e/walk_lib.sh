@@ -36,11 +36,8 @@ finish_table() { snap && window_panel && ! orange 157 665 && ! orange 118 665; }
 # From a screen whose Esc leads to the main menu: Esc, Esc again for "Quit the game?", a picture
 # of the question when $1 names one, Yes; the game must end by itself with exit code 0.
 quit_through_main_menu() {
-  press Escape
-  wait_until carousel 10 "main menu again"
-  sleep 1
-  press Escape
-  wait_until dialog 10 "quit question"
+  press_until Escape 3 main_menu 4 "main menu again"
+  press_until Escape 3 dialog 4 "quit question"
   sleep 1
   [ -n "${1:-}" ] && shot "$1"
   press Return

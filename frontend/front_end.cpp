@@ -45,6 +45,7 @@ float g_fadeSecondHalfRemaining = 1.0f;
 std::uint8_t g_arrivalSoundPending = 0;
 std::uint8_t g_firstMenuFrame = 1;
 std::uint8_t g_carSwapPending = 0;
+std::uint8_t g_carSwapPictureDue = 0;
 std::uint8_t g_netStartRequested = 0;
 float g_mainMenuLoadAlpha = 0.0f;
 float g_singleRaceLoadAlpha = 0.0f;
@@ -123,6 +124,7 @@ void StartCarSwap(int model, bool careerCar, float* loadAlpha) {
   g_loadStage = LoadStage::CarReloadRequested;
   g_carSwapCurtain = 1.0f;
   g_carSwapPending = 1;
+  g_carSwapPictureDue = 1;
   if (loadAlpha) *loadAlpha = 0.0f;
 }
 
@@ -160,28 +162,41 @@ void MapMenuMouse() {
 
 namespace {
 
+// Whether the last background showed the showroom (the first menu frame leaves it black).
+bool g_backgroundShown = false;
+
 void DrawBackground(int w, int h) {
+  g_backgroundShown = !g_firstMenuFrame;
   if (g_firstMenuFrame) {
     g_firstMenuFrame = 0;
   } else {
-    glDisable(GL_BLEND);
-    glBindTexture(GL_TEXTURE_RECTANGLE_ARB, g_frameOutputTex);
-    DrawTexturedRect(0, 0, 800, 600, 0, 0, static_cast<float>(w), static_cast<float>(h));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glBindTexture(GL_TEXTURE_RECTANGLE_ARB, g_postTexA);
-    DrawTexturedRect(0, 0, 800, 600, 0, 0, 256, 192);
-    glDisable(GL_BLEND);
+    DrawGaragePicture(w, h);
   }
   glDisable(GL_TEXTURE_RECTANGLE_ARB);
   glEnable(GL_TEXTURE_2D);
 }
 
-void CopyAndCurtain(int w, int h) {
-  if (g_carSwapPending == 0) {
-    glBindTexture(GL_TEXTURE_2D, g_screenCopyTex);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, w, h, 0);
-  }
+// The picture the car-swap curtain holds: the background of the frame the swap started in, drawn
+// again from the scene's targets before the new car draws over them.
+void TakeCarSwapPicture(int w, int h) {
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, 800, 0, 600, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  if (g_backgroundShown) DrawGaragePicture(w, h);
+  else glClear(GL_COLOR_BUFFER_BIT);
+  glBindTexture(GL_TEXTURE_2D, g_screenCopyTex);
+  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, w, h, 0);
+  glEnable(GL_DEPTH_TEST);
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void DrawCurtain() {
   if (g_carSwapCurtain > 0.0f) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -252,6 +267,11 @@ void FrontEndFrame() {
   glColor4f(1, 1, 1, 1);
   ServeArrivalSound();
 
+  const Resolution& size = kResolutions[ResolutionIndex()];
+  if (g_carSwapPictureDue) {
+    g_carSwapPictureDue = 0;
+    TakeCarSwapPicture(size.width, size.height);
+  }
   const ScreenId shown = g_shownScreen.Load();
   if (shown != ScreenId::Pause && shown != ScreenId::RaceOver && g_loadStage.Load() == LoadStage::Ready)
     RenderGarageScene();
@@ -266,9 +286,8 @@ void FrontEndFrame() {
   glDisable(GL_TEXTURE_2D);
   glEnable(GL_TEXTURE_RECTANGLE_ARB);
 
-  const Resolution& size = kResolutions[ResolutionIndex()];
   DrawBackground(size.width, size.height);
-  CopyAndCurtain(size.width, size.height);
+  DrawCurtain();
   glDisable(GL_DEPTH_TEST);
 
   for (const ScreenBlock& block : kScreenBlocks) {

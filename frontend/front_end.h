@@ -24,6 +24,7 @@ extern float g_fadeSecondHalfRemaining;      // 1 until the fade passes 0.5, the
 extern std::uint8_t g_arrivalSoundPending;
 extern std::uint8_t g_firstMenuFrame;        // the next menu frame is the first of the run
 extern std::uint8_t g_carSwapPending;        // a car swap has started and its curtain has not fallen
+extern std::uint8_t g_carSwapPictureDue;     // the next frame takes the picture the curtain holds
 extern std::uint8_t g_netStartRequested;     // the next screen switch joins or hosts a LAN game
 // Reload-spinner alphas of the car-showing screens and of the race load.
 extern float g_mainMenuLoadAlpha;

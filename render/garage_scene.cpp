@@ -42,6 +42,7 @@
 float g_carSwapCurtain = 0.0f;
 float g_garageSwayClock = 0.0f;
 float g_garageGlowPulse = 0.0f;
+bool g_garageSceneSavingsOff = false;
 
 namespace {
 
@@ -275,8 +276,15 @@ void FirstLayer(bool multisample, RenderSize size) {
   Sh().glUniform1fARB(g_lightUniforms.GlassNow, 0.0f);
   Sh().glUniform1fARB(g_lightUniforms.GlassAlpha, 0.0f);
   BindCarUnits(g_bmpTextures[1]);
-  DrawWheels();
-  DrawCarBody();
+  if (g_garageSceneSavingsOff) {
+    DrawWheels();
+    DrawCarBody();
+  } else {
+    // The body before the wheels: the parts of them it hides are never shaded.
+    DrawCarBody();
+    BindCarUnits(g_bmpTextures[1]);
+    DrawWheels();
+  }
   DrawTrees();
   DrawRoomAndSky();
   if (multisample) ResolveInto(g_mainPassTex, size);
@@ -380,12 +388,58 @@ void SecondLayer(bool multisample, RenderSize size) {
 
 // [SECTION] composite
 
+// The menus' 800 x 600 layout covered once, unit 0's rectangle texture read from (0, 0) to
+// (s0, t0) and unit 1's from (0, 0) to (s1, t1).
+void DrawLayoutTwoTextures(float s0, float t0, float s1, float t1) {
+  const auto unitCoord = g_multitextureEntryPoints.glMultiTexCoord2fARB;
+  const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  glBegin(GL_QUADS);
+  for (const auto& c : corners) {
+    unitCoord(GL_TEXTURE0_ARB, c[0] * s0, c[1] * t0);
+    unitCoord(GL_TEXTURE1_ARB, c[0] * s1, c[1] * t1);
+    glVertex2f(800.0f * c[0], 600.0f * c[1]);
+  }
+  glEnd();
+}
+
+// Unit 1 combines its rectangle texture with unit 0's result by `mode` (GL_INTERPOLATE_EXT: by
+// its own alpha, as blending by the source alpha would; GL_ADD: added, as additive blending).
+void BeginSecondUnit(GLuint texture, GLint mode) {
+  SelectTextureUnit(GL_TEXTURE1_ARB);
+  glEnable(GL_TEXTURE_RECTANGLE_ARB);
+  glBindTexture(GL_TEXTURE_RECTANGLE_ARB, texture);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_EXT);
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_EXT, mode);
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA_EXT, mode);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_EXT, GL_TEXTURE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB_EXT, GL_SRC_COLOR);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_EXT, GL_PREVIOUS_EXT);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB_EXT, GL_SRC_COLOR);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB_EXT, GL_TEXTURE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB_EXT, GL_SRC_ALPHA);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA_EXT, GL_TEXTURE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA_EXT, GL_SRC_ALPHA);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA_EXT, GL_PREVIOUS_EXT);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA_EXT, GL_SRC_ALPHA);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_ALPHA_EXT, GL_TEXTURE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_ALPHA_EXT, GL_SRC_ALPHA);
+  SelectTextureUnit(GL_TEXTURE0_ARB);
+}
+
+void EndSecondUnit() {
+  SelectTextureUnit(GL_TEXTURE1_ARB);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glBindTexture(GL_TEXTURE_RECTANGLE_ARB, 0);
+  glDisable(GL_TEXTURE_RECTANGLE_ARB);
+  SelectTextureUnit(GL_TEXTURE0_ARB);
+}
+
 // The first layer as it is, the second over it by its alpha, into g_frameOutputTex.
 void Composite(RenderSize size) {
   AttachSceneTexture(g_frameOutputTex);
   glDepthMask(GL_FALSE);
   glDisable(GL_DEPTH_TEST);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (g_garageSceneSavingsOff) glClear(GL_COLOR_BUFFER_BIT);
   glPushMatrix();
   glLoadIdentity();
   glMatrixMode(GL_PROJECTION);
@@ -397,11 +451,19 @@ void Composite(RenderSize size) {
   glEnable(GL_TEXTURE_RECTANGLE_ARB);
   glColor4f(1, 1, 1, 1);
   const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
-  DrawLayoutRectangleTexture(g_mainPassTex, w, h);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  DrawLayoutRectangleTexture(g_nearPassTex, w, h);
-  glDisable(GL_BLEND);
+  if (g_garageSceneSavingsOff) {
+    DrawLayoutRectangleTexture(g_mainPassTex, w, h);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawLayoutRectangleTexture(g_nearPassTex, w, h);
+    glDisable(GL_BLEND);
+  } else {
+    // One pass over every pixel, so no clear first.
+    glBindTexture(GL_TEXTURE_RECTANGLE_ARB, g_mainPassTex);
+    BeginSecondUnit(g_nearPassTex, GL_INTERPOLATE_EXT);
+    DrawLayoutTwoTextures(w, h, w, h);
+    EndSecondUnit();
+  }
   glDisable(GL_TEXTURE_RECTANGLE_ARB);
   glEnable(GL_TEXTURE_2D);
   glMatrixMode(GL_PROJECTION);
@@ -430,6 +492,31 @@ void RenderGarageScene() {
   g_fboEntryPoints.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
   ResizeViewport(size.width, size.height);
   glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void DrawGaragePicture(int width, int height) {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float bloomW = 256.0f, bloomH = 192.0f;
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_TEXTURE_RECTANGLE_ARB);
+  glColor4f(1, 1, 1, 1);
+  glDisable(GL_BLEND);
+  if (g_garageSceneSavingsOff) {
+    glBindTexture(GL_TEXTURE_RECTANGLE_ARB, g_frameOutputTex);
+    DrawTexturedRect(0, 0, 800, 600, 0, 0, w, h);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glBindTexture(GL_TEXTURE_RECTANGLE_ARB, g_postTexA);
+    DrawTexturedRect(0, 0, 800, 600, 0, 0, bloomW, bloomH);
+    glDisable(GL_BLEND);
+  } else {
+    glBindTexture(GL_TEXTURE_RECTANGLE_ARB, g_frameOutputTex);
+    BeginSecondUnit(g_postTexA, GL_ADD);
+    DrawLayoutTwoTextures(w, h, bloomW, bloomH);
+    EndSecondUnit();
+  }
+  glDisable(GL_TEXTURE_RECTANGLE_ARB);
+  glEnable(GL_TEXTURE_2D);
 }
 
 void DrawBrakeDisc(int slot) {

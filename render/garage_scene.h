@@ -10,6 +10,10 @@ extern float g_carSwapCurtain;
 extern float g_garageSwayClock;
 extern float g_garageGlowPulse;
 
+// Test-only: draws the showroom and its picture the longer way (the wheels before the body, the
+// composite and the picture in two passes each), for comparing the two.
+extern bool g_garageSceneSavingsOff;
+
 // One frame of the showroom, with the garage and car slot 0 loaded and the menus' viewport and
 // projection set: the orbit camera moves (the mouse or the screen's preset), the reflection map
 // is drawn from its eye, then the room, the car, its wheels and their mirror images in a first
@@ -18,6 +22,11 @@ extern float g_garageGlowPulse;
 // the viewport and projection of the render size, the modelview the identity, no program, face
 // culling, depth test and writes on, blending off and unit 0 active with 2D texturing.
 void RenderGarageScene();
+
+// The last showroom frame (g_frameOutputTex of width x height) with its bloom added over the
+// menus' 800 x 600 layout, in the current framebuffer with that projection and the identity
+// modelview. Leaves blending off, unit 0 active with 2D texturing and no rectangle texturing.
+void DrawGaragePicture(int width, int height);
 
 // The brake disc of one wheel, drawn in the current modelview (the wheel's frame after its spin):
 // a square of 0.64 x 0.64 at z = 0.05 facing +z, seen from both sides. slot -1 is the car on show

@@ -319,11 +319,17 @@ void DrawEmblem() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glBindTexture(GL_TEXTURE_2D, g_tgaTextures[18].name);
+  // Added by their alpha, which the colour clamps at 0: a glow at or below 0 adds nothing.
+  const float blue = std::sin(7.0f * clock), red = std::cos(7.0f * clock);
   for (int pass = 0; pass < 2; ++pass) {
-    glColor4f(0, 0.75f, 1, std::sin(7.0f * clock));
-    Quad(195, 530, 150);
-    glColor4f(1, 0, 0, std::cos(7.0f * clock));
-    Quad(280, 520, 150);
+    if (blue > 0.0f) {
+      glColor4f(0, 0.75f, 1, blue);
+      Quad(195, 530, 150);
+    }
+    if (red > 0.0f) {
+      glColor4f(1, 0, 0, red);
+      Quad(280, 520, 150);
+    }
   }
 
   glColor4f(1, 1, 1, 1);

@@ -286,9 +286,9 @@ void FrontEndFrame() {
   glDisable(GL_TEXTURE_2D);
   glEnable(GL_TEXTURE_RECTANGLE_ARB);
 
+  glDisable(GL_DEPTH_TEST);  // the menus draw in layers, never by depth
   DrawBackground(size.width, size.height);
   DrawCurtain();
-  glDisable(GL_DEPTH_TEST);
 
   for (const ScreenBlock& block : kScreenBlocks) {
     if (g_shownScreen.Load() != block.screen) continue;

@@ -2,7 +2,9 @@
 // error and hands the GL state back as it found it; the main menu, the quick race and the quit
 // question look as laid out (screenshots in test-output/).
 #include "frontend/front_end_gl_fixture.h"
+#include "core/gl_entry_points.h"
 #include "frontend/rating_bar.h"
+#include "render/scene_targets.h"
 
 namespace {
 
@@ -85,6 +87,31 @@ TEST_F(FrontEndFrameTest, CarMarketAndPoliceChase) {
   EXPECT_EQ(g_career.policeChaseLevel, 2);
   EXPECT_EQ(g_loadStage.Load(), LoadStage::Ready) << "no reload: the level's car is on show";
   EXPECT_EQ(gl_test::TakeErrors(), std::vector<std::string>{});
+}
+
+// The car-swap curtain holds the showroom as it stood in the frame the swap started in, also when
+// the new car is loaded at once and its first frame is drawn under the curtain.
+TEST_F(FrontEndFrameTest, TheCarSwapCurtainHoldsTheShowroomOfTheSwapsStart) {
+  const auto seen = [] { return gl_test::ProbeBackBuffer(512, 500); };  // clear of the widgets
+  g_loadStage = LoadStage::CarReloadRequested;  // no scene: the test paints the old car's picture
+  AttachSceneTexture(g_frameOutputTex);
+  glClearColor(0.8f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  AttachSceneTexture(g_postTexA);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  g_fboEntryPoints.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+  Frame(ScreenId::Options, 1.0f);
+  EXPECT_NEAR(seen()[0], 0.8f, kProbeTolerance) << "the old car's showroom";
+
+  StartCarSwap(0, false, nullptr);
+  g_loadStage = LoadStage::Ready;  // the new car is in: its showroom is drawn from now on
+  DrawOne();
+  EXPECT_NEAR(seen()[0], 0.8f, kProbeTolerance) << "the curtain up";
+  g_carSwapPending = 0;
+  g_carSwapCurtain = 0.0f;
+  DrawOne();
+  EXPECT_LT(seen()[0], 0.5f) << "the new showroom once it has fallen";
 }
 
 }  // namespace

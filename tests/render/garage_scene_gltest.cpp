@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/frame_timing.h"
@@ -28,6 +29,7 @@
 #include "render/garage_camera.h"
 #include "render/garage_scene.h"
 #include "render/renderer_startup.h"
+#include "render/scene_targets.h"
 #include "render/viewport.h"
 #include "support/gl_fixture.h"
 
@@ -132,13 +134,21 @@ class GarageSceneGl : public GlTest {
     return gl_test::ProbeTexture(GL_TEXTURE_RECTANGLE_ARB, texture, px[0], px[1]);
   }
 
-  // Saves a render-size target as <test>_<name>.png for review.
-  static void SaveTarget(GLuint texture, const std::string& name) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
+  // A rectangle target's pixels, RGBA, in bytes (unsigned char) or floats.
+  template <typename Channel>
+  static std::vector<Channel> ReadTarget(GLuint texture, int width, int height) {
+    std::vector<Channel> rgba(static_cast<std::size_t>(width) * height * 4);
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, texture);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_RECTANGLE_ARB, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glGetTexImage(GL_TEXTURE_RECTANGLE_ARB, 0, GL_RGBA, std::is_same_v<Channel, float> ? GL_FLOAT : GL_UNSIGNED_BYTE,
+                  rgba.data());
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, 0);
+    return rgba;
+  }
+
+  // Saves a render-size target as <test>_<name>.png for review.
+  static void SaveTarget(GLuint texture, const std::string& name) {
+    const std::vector<std::uint8_t> rgba = ReadTarget<std::uint8_t>(texture, kWidth, kHeight);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     gl_test::SaveScreenshot(std::string(info->test_suite_name()) + "." + info->name() + "_" + name, kWidth, kHeight,
                             rgba);
@@ -154,6 +164,27 @@ class GarageSceneGl : public GlTest {
 // the floor farther out and the room's back wall.
 constexpr Point kDoor{0.0f, -0.1f, -1.45f}, kDoorImage{0.0f, -1.82f, -1.45f}, kGlowFloor{0.0f, -0.93f, -1.6f},
     kOpenFloor{4.0f, -0.96f, -6.0f}, kBackWall{-26.0f, 4.0f, 8.0f};
+
+// A fixed frame of the showroom drawn the longer way and the shorter one: its composite, its bloom
+// and the picture the menus show from them (drawn into a spare target).
+struct ShowroomPictures {
+  std::vector<std::uint8_t> composite, shown;
+  std::vector<float> bloom;
+};
+
+// The share of channels that differ by more than `tolerance`, and the largest difference.
+template <typename Channel>
+std::pair<double, double> Mismatch(const std::vector<Channel>& a, const std::vector<Channel>& b, double tolerance) {
+  std::size_t over = 0;
+  double largest = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (i % 4 == 3) continue;  // alpha: the composite's coverage, never shown
+    const double d = std::fabs(static_cast<double>(a[i]) - static_cast<double>(b[i]));
+    largest = std::max(largest, d);
+    if (d > tolerance) ++over;
+  }
+  return {static_cast<double>(over) / static_cast<double>(a.size() / 4 * 3), largest};
+}
 
 // The car models of slot 0 and the wheel support, taken away for a frame of the empty showroom.
 struct CarAway {
@@ -295,6 +326,53 @@ TEST_F(GarageSceneGl, TheUnderglowPulsesUnderStreetCarsOnly) {
   g_clock = 3.0f * 3.14159265f / 16.0f;
   DrawScene();
   EXPECT_NEAR(g_garageGlowPulse, 0.0f, 1e-3f);
+}
+
+// The savings (the body before the wheels, the composite and the menus' picture in one pass
+// each) leave the picture as it was, to a level or two of rounding: beyond that only a few dozen
+// pixels on the car's edges, which the longer way draws differently after a frame drawn the other
+// way (it keeps state from the frame before).
+TEST_F(GarageSceneGl, TheSavingsLeaveThePictureAsItWas) {
+  SettleOn(ScreenId::MainMenu);
+  const auto draw = [this](bool savingsOff) {
+    g_garageSceneSavingsOff = savingsOff;
+    DrawScene();  // the reflection map takes the lamps the frame before chose
+    DrawScene();
+    ShowroomPictures p;
+    p.composite = ReadTarget<std::uint8_t>(g_frameOutputTex, kWidth, kHeight);
+    p.bloom = ReadTarget<float>(g_postTexA, g_blurTexWidth, g_blurTexHeight);
+    AttachSceneTexture(g_smokeLayerTex);
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 800, 0, 600, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    DrawGaragePicture(kWidth, kHeight);
+    glEnable(GL_DEPTH_TEST);
+    g_fboEntryPoints.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    p.shown = ReadTarget<std::uint8_t>(g_smokeLayerTex, kWidth, kHeight);
+    g_garageSceneSavingsOff = false;
+    return p;
+  };
+  const ShowroomPictures longer = draw(true), shorter = draw(false);
+  SaveTarget(g_smokeLayerTex, "shown");
+  const struct {
+    const char* what;
+    std::pair<double, double> mismatch;  // beyond 2 of 255
+    double share;                        // of the channels that may differ more
+  } pictures[] = {
+      {"composite", Mismatch(longer.composite, shorter.composite, 2.0), 2e-4},
+      {"menus' picture", Mismatch(longer.shown, shorter.shown, 2.0), 2e-4},
+      {"bloom", Mismatch(longer.bloom, shorter.bloom, 2.0 / 255.0), 0.0},
+  };
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.what);
+    std::printf("%s: %.4f%% of the channels differ by more than 2 of 255, the largest by %.4f\n", p.what,
+                100.0 * p.mismatch.first, p.mismatch.second);
+    EXPECT_LE(p.mismatch.first, p.share);
+  }
 }
 
 // A mouse press hands the camera to the mouse; otherwise it glides to the shown screen's preset,

@@ -404,7 +404,10 @@ void DrawLayoutTwoTextures(float s0, float t0, float s1, float t1) {
 
 // Unit 1 combines its rectangle texture with unit 0's result by `mode` (GL_INTERPOLATE_EXT: by
 // its own alpha, as blending by the source alpha would; GL_ADD: added, as additive blending).
+// The menus' widgets set only part of a unit's combiner and count on the rest, so EndSecondUnit
+// puts every unit's texture state back as it was.
 void BeginSecondUnit(GLuint texture, GLint mode) {
+  glPushAttrib(GL_TEXTURE_BIT);
   SelectTextureUnit(GL_TEXTURE1_ARB);
   glEnable(GL_TEXTURE_RECTANGLE_ARB);
   glBindTexture(GL_TEXTURE_RECTANGLE_ARB, texture);
@@ -426,13 +429,7 @@ void BeginSecondUnit(GLuint texture, GLint mode) {
   SelectTextureUnit(GL_TEXTURE0_ARB);
 }
 
-void EndSecondUnit() {
-  SelectTextureUnit(GL_TEXTURE1_ARB);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glBindTexture(GL_TEXTURE_RECTANGLE_ARB, 0);
-  glDisable(GL_TEXTURE_RECTANGLE_ARB);
-  SelectTextureUnit(GL_TEXTURE0_ARB);
-}
+void EndSecondUnit() { glPopAttrib(); }
 
 // The first layer as it is, the second over it by its alpha, into g_frameOutputTex.
 void Composite(RenderSize size) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/frame_timing.h"
+#include "core/gl_entry_points.h"
 #include "core/input_state.h"
 #include "core/model_loaders.h"
 #include "core/save_files.h"
@@ -373,6 +374,43 @@ TEST_F(GarageSceneGl, TheSavingsLeaveThePictureAsItWas) {
                 100.0 * p.mismatch.first, p.mismatch.second);
     EXPECT_LE(p.mismatch.first, p.share);
   }
+}
+
+// The menus' widgets set only part of a texture unit's combiner and count on the rest: the scene
+// and its picture, which combine on unit 1, leave every unit's texture state as they found it.
+TEST_F(GarageSceneGl, TheSceneAndItsPictureLeaveTheTextureUnitsAsFound) {
+  const GLenum names[] = {GL_TEXTURE_ENV_MODE,  GL_COMBINE_RGB_EXT,   GL_COMBINE_ALPHA_EXT, GL_SOURCE0_RGB_EXT,
+                          GL_SOURCE1_RGB_EXT,   GL_SOURCE2_RGB_EXT,   GL_OPERAND2_RGB_EXT,  GL_SOURCE0_ALPHA_EXT,
+                          GL_SOURCE2_ALPHA_EXT, GL_OPERAND0_ALPHA_EXT};
+  const auto environment = [&] {
+    std::vector<GLint> values;
+    for (GLenum unit : {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB}) {
+      SelectTextureUnit(unit);
+      for (GLenum name : names) {
+        GLint v = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, name, &v);
+        values.push_back(v);
+      }
+      values.push_back(glIsEnabled(GL_TEXTURE_RECTANGLE_ARB));
+    }
+    SelectTextureUnit(GL_TEXTURE0_ARB);
+    return values;
+  };
+  SelectTextureUnit(GL_TEXTURE1_ARB);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_EXT);  // as a widget would set it
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_EXT, GL_MODULATE);
+  SelectTextureUnit(GL_TEXTURE0_ARB);
+  const std::vector<GLint> before = environment();
+  DrawScene();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, 800, 0, 600, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  DrawGaragePicture(kWidth, kHeight);
+  EXPECT_EQ(environment(), before);
+  SelectTextureUnit(GL_TEXTURE1_ARB);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  SelectTextureUnit(GL_TEXTURE0_ARB);
 }
 
 // A mouse press hands the camera to the mouse; otherwise it glides to the shown screen's preset,

@@ -176,24 +176,34 @@ void DrawBackground(int w, int h) {
   glEnable(GL_TEXTURE_2D);
 }
 
-// The picture the car-swap curtain holds: the background of the frame the swap started in, drawn
-// again from the scene's targets before the new car draws over them.
-void TakeCarSwapPicture(int w, int h) {
+// The menus' 800 x 600 layout over the current projection, with the identity modelview, and back.
+void PushLayoutProjection() {
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
   glOrtho(0, 800, 0, 600, -1, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
+}
+
+void PopLayoutProjection() {
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+// The picture the car-swap curtain holds: the background of the frame the swap started in, drawn
+// again from the scene's targets before the new car draws over them.
+void TakeCarSwapPicture(int w, int h) {
+  PushLayoutProjection();
   glDisable(GL_DEPTH_TEST);
   if (g_backgroundShown) DrawGaragePicture(w, h);
   else glClear(GL_COLOR_BUFFER_BIT);
   glBindTexture(GL_TEXTURE_2D, g_screenCopyTex);
   glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, w, h, 0);
   glEnable(GL_DEPTH_TEST);
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
+  PopLayoutProjection();
 }
 
 void DrawCurtain() {
@@ -276,12 +286,7 @@ void FrontEndFrame() {
   if (shown != ScreenId::Pause && shown != ScreenId::RaceOver && g_loadStage.Load() == LoadStage::Ready)
     RenderGarageScene();
 
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, 800, 0, 600, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  PushLayoutProjection();
   glColor4f(1, 1, 1, 1);
   glDisable(GL_TEXTURE_2D);
   glEnable(GL_TEXTURE_RECTANGLE_ARB);
@@ -304,8 +309,5 @@ void FrontEndFrame() {
 
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  PopLayoutProjection();
 }

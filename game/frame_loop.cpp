@@ -27,7 +27,8 @@ void ApplyTimingRule() {
 }
 
 int RenderFrame() {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Each kind of frame clears the screen itself, right before it draws there: the intro and the
+  // menus below, the race frame before its HUD.
   glLoadIdentity();
 
   if (g_introLoading.Load()) {

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "core/hand_over.h"
+#include "core/save_files.h"
 #include "core/screen_words.h"
 #include "frontend/front_end.h"
 #include "frontend/race_handover.h"
@@ -16,6 +18,8 @@
 #include "race/career.h"
 #include "race/race_flow.h"
 #include "race/race_rules.h"
+#include "render/frame_profile.h"
+#include "render/race_scene.h"
 #include "render/route_map.h"
 
 namespace {
@@ -29,6 +33,13 @@ std::vector<double> g_frameMs;
 std::string g_timesPath;  // where every race frame's time goes at the end, when asked
 std::int32_t g_finishRaceSteps = 0;  // set before the worker starts, then only read
 std::int32_t g_finishStepCount = 0;  // worker thread only
+std::string g_referencePath;  // where the full-screen pass times go at the end, when asked
+std::vector<double> g_referenceMs;
+std::string g_profilePath;  // where the pass times go at the end, when asked
+std::vector<std::vector<double>> g_profileRows;  // per frame: its time, then each pass's
+
+constexpr int kReferenceEvery = 10;  // race frames between two measurements of the yardstick
+constexpr int kReferencePasses = 3;  // passes per measurement, each timed on its own
 
 void RequestRace() {
   const std::int32_t track = g_request.track;
@@ -44,29 +55,71 @@ void RequestRace() {
   g_shownScreen = ScreenId::LoadingRace;
 }
 
-void WriteFrameTimes() {
-  if (g_timesPath.empty()) return;
-  std::FILE* file = std::fopen(g_timesPath.c_str(), "w");
-  if (!file) {
-    std::fprintf(stderr, "MARROWGATE_QUICK_RACE_TIMES: cannot write %s\n", g_timesPath.c_str());
-    return;
-  }
-  for (double ms : g_frameMs) std::fprintf(file, "%.3f\n", ms);
+// The file of a variable, or null (with a line on stderr) when it cannot be written.
+std::FILE* OpenOutput(const char* variable, const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) std::fprintf(stderr, "%s: cannot write %s\n", variable, path.c_str());
+  return file;
+}
+
+void WriteValues(const char* variable, const std::string& path, const std::vector<double>& values) {
+  if (path.empty()) return;
+  std::FILE* file = OpenOutput(variable, path);
+  if (!file) return;
+  for (double ms : values) std::fprintf(file, "%.3f\n", ms);
   std::fclose(file);
+}
+
+void WriteProfile() {
+  if (g_profilePath.empty()) return;
+  std::FILE* file = OpenOutput("MARROWGATE_QUICK_RACE_PROFILE", g_profilePath);
+  if (!file) return;
+  std::fputs("frame", file);
+  for (int i = 0; i < kFrameSectionCount; ++i) std::fprintf(file, "\t%s", FrameSectionName(static_cast<FrameSection>(i)));
+  std::fputc('\n', file);
+  for (const std::vector<double>& row : g_profileRows) {
+    for (std::size_t i = 0; i < row.size(); ++i) std::fprintf(file, i == 0 ? "%.3f" : "\t%.3f", row[i]);
+    std::fputc('\n', file);
+  }
+  std::fclose(file);
+}
+
+// The frame's time and the times of its passes, as the profile measured them.
+void KeepProfileRow(double frameMs) {
+  std::vector<double> row{frameMs};
+  const double* sections = FrameSectionMilliseconds();
+  row.insert(row.end(), sections, sections + kFrameSectionCount);
+  g_profileRows.push_back(std::move(row));
+}
+
+// The yardstick between two frames, at the size of the scene's targets; the next frame is timed
+// from its end.
+void MeasureReference() {
+  for (int i = 0; i < kReferencePasses; ++i)
+    g_referenceMs.push_back(MeasureFullScreenPassMs(g_settings.width, g_settings.height));
+  g_lastFrameNs = PlatformNanoseconds();
 }
 
 void TimeRaceFrame() {
   const std::uint64_t now = PlatformNanoseconds();
-  if (g_lastFrameNs != 0) g_frameMs.push_back(static_cast<double>(now - g_lastFrameNs) / 1e6);
+  if (g_lastFrameNs != 0) {
+    g_frameMs.push_back(static_cast<double>(now - g_lastFrameNs) / 1e6);
+    if (g_frameProfileOn) KeepProfileRow(g_frameMs.back());
+  }
   g_lastFrameNs = now;
   if (g_request.frameLimit > 0 && static_cast<std::int32_t>(g_frameMs.size()) >= g_request.frameLimit) {
     const FrameTimeFigures figures = SummariseFrameTimes(g_frameMs);
     std::fprintf(stderr, "Race frames: %zu, median %.2f ms, 95th percentile %.2f ms\n", g_frameMs.size(),
                  figures.medianMs, figures.p95Ms);
-    WriteFrameTimes();
+    WriteValues("MARROWGATE_QUICK_RACE_TIMES", g_timesPath, g_frameMs);
+    WriteValues("MARROWGATE_QUICK_RACE_REFERENCE", g_referencePath, g_referenceMs);
+    WriteProfile();
+    g_frameProfileOn = false;
     g_quitRequested = 1;
     g_request.frameLimit = 0;
+    return;
   }
+  if (!g_referencePath.empty() && g_frameMs.size() % kReferenceEvery == 0) MeasureReference();
 }
 
 }  // namespace
@@ -94,8 +147,17 @@ void ReadQuickRaceRequest() {
   g_request = ParseQuickRaceRequest(std::getenv("MARROWGATE_QUICK_RACE"), std::getenv("MARROWGATE_QUICK_RACE_FRAMES"));
   g_phase = g_request.track != 0 ? QuickRacePhase::Requested : QuickRacePhase::None;
   g_frameMs.clear();
-  const char* times = std::getenv("MARROWGATE_QUICK_RACE_TIMES");
-  g_timesPath = times ? times : "";
+  const auto text = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+  g_timesPath = text("MARROWGATE_QUICK_RACE_TIMES");
+  g_referencePath = text("MARROWGATE_QUICK_RACE_REFERENCE");
+  g_profilePath = text("MARROWGATE_QUICK_RACE_PROFILE");
+  g_referenceMs.clear();
+  g_profileRows.clear();
+  g_frameProfileOn = g_request.frameLimit > 0 && !g_profilePath.empty();
+  g_raceFrameSavings = !(g_request.frameLimit > 0 && text("MARROWGATE_QUICK_RACE_SAVINGS") == "0");
   if (g_request.frameLimit > 0) g_frameMs.reserve(static_cast<std::size_t>(g_request.frameLimit));
   g_finishRaceSteps = ParseFinishRaceSteps(std::getenv("MARROWGATE_FINISH_RACE"));
   g_finishStepCount = 0;

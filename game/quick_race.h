@@ -12,6 +12,18 @@
 //                                         other car on the last lap (a race still without a lap
 //                                         keeps its race time as the best lap); the result, the
 //                                         overlay and the menus follow as after a real finish
+//   MARROWGATE_QUICK_RACE_REFERENCE=<file>  with the frame limit: before every tenth race frame
+//                                         three full-screen textured passes at the race size are
+//                                         timed one by one (left out of the frame times); their
+//                                         times go to that file, one per line
+//   MARROWGATE_QUICK_RACE_PROFILE=<file>  with the frame limit: the race frame's passes are timed
+//                                         one by one (render/frame_profile.h; the frames run
+//                                         slower for it) and the file gets a line of the pass
+//                                         names, separated by tabs, then one line per race frame:
+//                                         the frame's time and each pass's, in milliseconds
+//   MARROWGATE_QUICK_RACE_SAVINGS=0       with the frame limit: the race frame draws every pass
+//                                         the long way, without the savings (render/race_scene.h),
+//                                         for the benchmark's comparison
 //
 // Read once at start-up; anything else in them (not a number, a track outside 1..15, a count
 // outside 1..1000000) is reported on stderr and ignored.

@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/gl_entry_points.h"
 #include "core/model_loaders.h"
@@ -14,8 +15,10 @@
 #include "race/game_tables.h"
 #include "race/race_snapshot.h"
 #include "render/lighting.h"
+#include "render/race_scene.h"
 #include "render/renderer_startup.h"
 #include "render/shader_programs.h"
+#include "render/view_frustum.h"
 
 namespace {
 
@@ -108,14 +111,45 @@ void DrawWheels(const CityCarLook& look, int kind, const Matrix4& w) {
   }
 }
 
+// A distance from the city car's origin that holds everything it draws: the body, lamps and
+// glass lifted on it, and each wheel at its mount, however far its spring is compressed.
+float CityCarReach(const CityCarLook& look, int kind) {
+  const float s = kWheelScale[kind];
+  float compression = 0.0f;
+  for (float c : look.wheelCompression) compression = std::max(compression, std::fabs(c));
+  const float x = std::max(std::fabs(g_cityCarWheelBase[kind][0]), std::fabs(g_cityCarWheelBase[kind][1])) * kWheelBaseScale;
+  const float y = kWheelHeight + compression + std::fabs(s - 1.0f) / 2.0f;
+  const float wheel = std::max(ModelReach(g_cityWheelModels[2 * kind]), ModelReach(g_cityWheelModels[2 * kind + 1])) * s;
+  const float body = std::max({ModelReach(BodyModel(g_cityCarModels, look, kind)),
+                               ModelReach(BodyModel(g_cityOptikaModels, look, kind)),
+                               ModelReach(BodyModel(g_cityGlassModels, look, kind))}) +
+                     kBodyLift;
+  return std::max(body, std::sqrt(x * x + y * y + kWheelTrack * kWheelTrack) + wheel);
+}
+
+// The city cars to draw in this pass: those that exist, and with the frame's savings only those
+// that can reach the view.
+void FindCityCarsToDraw(bool draw[kCityCarCount]) {
+  FrustumPlanes planes;
+  CurrentViewPlanes(planes);
+  for (int i = 0; i < kCityCarCount; ++i) {
+    const CityCarLook& look = g_cityCars[i].lookDraw;
+    const int kind = std::clamp(look.kind, 0, kCityCarKindCount - 1);
+    draw[i] = look.exists &&
+              (!g_raceFrameSavings || ReachInView(planes, g_trafficMatrixDraw[i], CityCarReach(look, kind)));
+  }
+}
+
 void DrawMainPass() {
   BeginLightPass();
+  bool draw[kCityCarCount];
+  FindCityCarsToDraw(draw);
   LightUniform(g_lightUniforms.GlassNow, 0.0f);
   LightUniform(g_lightUniforms.GlassAlpha, 0.0f);
   LightUniform(g_lightUniforms.LightNow, 0.0f);
   for (int i = 0; i < kCityCarCount; ++i) {
     const CityCarLook& look = g_cityCars[i].lookDraw;
-    if (!look.exists) continue;
+    if (!draw[i]) continue;
     const int kind = std::clamp(look.kind, 0, kCityCarKindCount - 1);
     const Matrix4& w = g_trafficMatrixDraw[i];
     DrawWheels(look, kind, w);
@@ -139,10 +173,12 @@ void DrawMainPass() {
 
 void DrawNearPass() {
   BeginLightPass();
+  bool draw[kCityCarCount];
+  FindCityCarsToDraw(draw);
   const ShaderUniforms& u = g_lightUniforms;
   for (int i = 0; i < kCityCarCount; ++i) {
     const CityCarLook& look = g_cityCars[i].lookDraw;
-    if (!look.exists) continue;
+    if (!draw[i]) continue;
     const int kind = std::clamp(look.kind, 0, kCityCarKindCount - 1);
     const Matrix4& w = g_trafficMatrixDraw[i];
     auto frame = [&] {

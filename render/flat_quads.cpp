@@ -22,6 +22,18 @@ void DrawLayoutRectangleTexture(GLuint texture, float s, float t) {
   DrawTexturedRect(0, 0, 800, 600, 0, 0, s, t);
 }
 
+void SetRectangleFilter(GLuint texture, GLint filter) {
+  glBindTexture(GL_TEXTURE_RECTANGLE_ARB, texture);
+  glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void DrawLayoutScreenTexture(GLuint texture, float s, float t) {
+  SetRectangleFilter(texture, GL_NEAREST);
+  DrawTexturedRect(0, 0, 800, 600, 0, 0, s, t);
+  SetRectangleFilter(texture, GL_LINEAR);
+}
+
 void SetTextureModulate() { glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE); }
 
 void SetTextureCombineAdd() {

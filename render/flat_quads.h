@@ -12,6 +12,12 @@ void DrawTexturedRect(float x0, float y0, float x1, float y1, float s0, float t0
 // A rectangle texture over the whole 800 x 600 layout, texel coordinates up to (s, t).
 void DrawLayoutRectangleTexture(GLuint texture, float s, float t);
 
+// A rectangle texture of the viewport's own size laid texel for pixel over the layout: sampled
+// nearest, each pixel gets the texel that linear filtering gives it there, for less work. The
+// texture is left filtering linearly, as the passes that stretch it need.
+void DrawLayoutScreenTexture(GLuint texture, float s, float t);
+void SetRectangleFilter(GLuint texture, GLint filter);
+
 // The active unit's texture environment: plain modulate, or its texture's RGB added to what the
 // units before it made with the alpha multiplied.
 void SetTextureModulate();

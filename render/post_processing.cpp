@@ -13,6 +13,7 @@
 #include "race/car.h"
 #include "race/physics_world.h"
 #include "race/race_flow.h"
+#include "render/frame_profile.h"
 #include "render/renderer_startup.h"
 
 void PostFullSize(int* width, int* height) {
@@ -162,10 +163,15 @@ void RunBloomChain(GLuint source, GLuint firstTarget) {
   glDisable(GL_TEXTURE_2D);
   glEnable(GL_TEXTURE_RECTANGLE_ARB);
   PostProcessPass(ShaderId::Blur, source, firstTarget, PostPassMode::FullSizeSource);
+  MarkFrameSection(FrameSection::BloomReduce);
   PostProcessPass(ShaderId::Blur, firstTarget, g_postTexB, PostPassMode::Vertical);
+  MarkFrameSection(FrameSection::BloomVertical);
   PostProcessPass(ShaderId::HDR, g_postTexB, g_postTexA, PostPassMode::Vertical);
+  MarkFrameSection(FrameSection::BloomHdr);
   PostProcessPass(ShaderId::Blur, g_postTexA, g_postTexB, PostPassMode::Horizontal);
+  MarkFrameSection(FrameSection::BloomHorizontal);
   PostProcessPass(ShaderId::Blur, g_postTexB, g_postTexA, PostPassMode::VerticalAgain);
+  MarkFrameSection(FrameSection::BloomVerticalAgain);
   glDisable(GL_TEXTURE_RECTANGLE_ARB);
   glEnable(GL_TEXTURE_2D);
 }

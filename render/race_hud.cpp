@@ -25,9 +25,11 @@
 #include "race/race_flow.h"
 #include "race/race_snapshot.h"
 #include "render/flat_quads.h"
+#include "render/frame_profile.h"
 #include "render/loading_spinner.h"
 #include "render/minimap.h"
 #include "render/race_panels.h"
+#include "render/race_scene.h"
 #include "render/renderer_startup.h"
 
 float g_rpmDialAngle = 0.0f;
@@ -275,11 +277,38 @@ void DrawRecoveryMessage(const Car& player, float alpha) {
   PrintText(400, 390, 3, RecoveryMessageAlpha(r, alpha), 2, 0.85f, true, 1, "%s", text);
 }
 
+// The scene (texel for pixel) with the bloom (stretched from the post size) added on unit 1 in one
+// pass: the sum a second, additive quad over the scene gives, clamped alike, without laying the
+// screen twice.
+void DrawSceneWithBloom(GLuint picture, float sceneS, float sceneT, float bloomS, float bloomT) {
+  const MultitextureEntryPoints& mt = Mt();
+  mt.glActiveTextureARB(GL_TEXTURE1_ARB);
+  glEnable(GL_TEXTURE_RECTANGLE_ARB);
+  glBindTexture(GL_TEXTURE_RECTANGLE_ARB, g_postTexA);
+  SetTextureCombineAdd();
+  mt.glActiveTextureARB(GL_TEXTURE0_ARB);
+  SetRectangleFilter(picture, GL_NEAREST);
+  const float corner[4][2] = {{0, 0}, {800, 0}, {800, 600}, {0, 600}};
+  const float unit[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  glBegin(GL_QUADS);
+  for (int k = 0; k < 4; ++k) {
+    mt.glMultiTexCoord2fARB(GL_TEXTURE0_ARB, unit[k][0] * sceneS, unit[k][1] * sceneT);
+    mt.glMultiTexCoord2fARB(GL_TEXTURE1_ARB, unit[k][0] * bloomS, unit[k][1] * bloomT);
+    glVertex2f(corner[k][0], corner[k][1]);
+  }
+  glEnd();
+  SetRectangleFilter(picture, GL_LINEAR);
+  mt.glActiveTextureARB(GL_TEXTURE1_ARB);
+  SetTextureModulate();
+  glDisable(GL_TEXTURE_RECTANGLE_ARB);
+  mt.glActiveTextureARB(GL_TEXTURE0_ARB);
+}
+
 }  // namespace
 
 // [SECTION] The frame
 
-void DrawRaceHud() {
+void DrawRaceHud(unsigned picture) {
   const Car& player = g_cars[0];
 
   glLoadIdentity();
@@ -300,14 +329,20 @@ void DrawRaceHud() {
   glDisable(GL_TEXTURE_2D);
   glEnable(GL_TEXTURE_RECTANGLE_ARB);
   glDisable(GL_BLEND);
-  DrawLayoutRectangleTexture(g_mainPassTex, w, h);
-  glColor4f(1, 1, 1, 0.15f);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE);
-  DrawLayoutRectangleTexture(g_postTexA, static_cast<float>(g_blurTexWidth), static_cast<float>(g_blurTexHeight));
-  glDisable(GL_BLEND);
+  const float bloomS = static_cast<float>(g_blurTexWidth), bloomT = static_cast<float>(g_blurTexHeight);
+  if (g_raceFrameSavings) {
+    DrawSceneWithBloom(picture, w, h, bloomS, bloomT);
+  } else {
+    DrawLayoutRectangleTexture(picture, w, h);
+    glColor4f(1, 1, 1, 0.15f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    DrawLayoutRectangleTexture(g_postTexA, bloomS, bloomT);
+    glDisable(GL_BLEND);
+  }
   glDisable(GL_TEXTURE_RECTANGLE_ARB);
   glEnable(GL_TEXTURE_2D);
+  MarkFrameSection(FrameSection::HudScene);
 
   const bool over = g_raceOver != 0;
   const float alpha = HudAlpha(over, g_raceFlowClock);
@@ -330,4 +365,5 @@ void DrawRaceHud() {
   const float clock = g_raceFlowClock;
   if (CountdownRunning(over, g_raceHeld, clock)) ShowCountdown();
   if (over) ShowRaceResults();
+  MarkFrameSection(FrameSection::HudPanels);
 }

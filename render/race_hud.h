@@ -27,6 +27,7 @@ void NitroLampColour(float heat, bool exhausted, float clock, float rgb[3]);
 float RecoveryMessageAlpha(float recoveryFlash, float hudAlpha);
 
 // The last drawing step of a race frame, with the window's framebuffer bound, the viewport at
-// the screen size and blending off. Main thread; reads only the frame's copies and live fields
-// that are single atomic values.
-void DrawRaceHud();
+// the screen size and blending off: the scene picture (a rectangle texture of the screen's size),
+// the bloom in g_postTexA over it, then the HUD. Main thread; reads only the frame's copies and
+// live fields that are single atomic values.
+void DrawRaceHud(unsigned picture);

@@ -13,6 +13,10 @@ inline constexpr float kDetailCellLimitSq = 62500.0f;  // 250 units
 // True when a cell at this squared distance is drawn under the limit (0: no limit).
 constexpr bool CellInRange(float distanceSq, float limitSq) { return limitSq <= 0.0f || distanceSq < limitSq; }
 
+// The frame's savings, on in play: work that leaves no trace in the picture is skipped. A test
+// switches them off to draw the reference picture that the saved frame must match.
+extern bool g_raceFrameSavings;
+
 // Expects the race projection and the race camera's modelview current, the reflection map drawn
 // and the street lights chosen. Leaves g_resolveFbo bound with g_frameOutputTex and
 // g_sceneDepthRb attached, program 0, depth test and writes on, blending off, colour mask all on,

@@ -21,8 +21,10 @@
 #include "render/garage_scene.h"
 #include "render/lamp_sprites.h"
 #include "render/lighting.h"
+#include "render/race_scene.h"
 #include "render/renderer_startup.h"
 #include "render/shader_programs.h"
+#include "render/view_frustum.h"
 
 namespace {
 
@@ -105,6 +107,33 @@ void ReleaseCarUnits() {
   glEnable(GL_TEXTURE_2D);
 }
 
+// [SECTION] Culling
+
+// A distance from the car's origin that holds everything the car draws: the body, lamps and glass
+// lifted on it, and each wheel with its support and brake disc at its mount, however far down.
+float CarReach(int slot) {
+  float front = 0.0f, rear = 0.0f;
+  WheelBase(slot, &front, &rear);
+  float drop = 0.0f;
+  for (int w = 0; w < kWheelCount; ++w) drop = std::max(drop, std::fabs(g_cars[slot].wheelDropDraw[w]));
+  const float x = std::max(std::fabs(front), std::fabs(rear)) * kWheelBaseFactor;
+  const float y = kWheelMountHeight + kWheelLift + drop;
+  const float mount = std::sqrt(x * x + y * y + kWheelTrack * kWheelTrack);
+  const float part = std::max({ModelReach(g_carWheelModels[slot]) * kWheelScale, ModelReach(g_modelWheelSupport), 0.6f});
+  const float body = std::max({ModelReach(g_carModels[slot]), ModelReach(g_carOptikaModels[slot]),
+                               ModelReach(g_carGlassModels[slot])}) +
+                     kBodyLift;
+  return std::max(body, mount + part);
+}
+
+// The racing cars to draw in this pass: all of them without the frame's savings.
+void FindCarsInView(bool inView[kRaceCarCount]) {
+  FrustumPlanes planes;
+  CurrentViewPlanes(planes);
+  for (int slot = 0; slot < kRaceCarCount; ++slot)
+    inView[slot] = !g_raceFrameSavings || ReachInView(planes, g_carMatrixDraw[slot], CarReach(slot));
+}
+
 // [SECTION] The passes
 
 void DrawCarMain(int slot) {
@@ -143,7 +172,10 @@ void DrawMainPass() {
   Sh().glUniform1fARB(g_lightUniforms.GlassAlpha, 0.0f);
   Sh().glUniform1fARB(g_lightUniforms.LightNow, 0.0f);
   BindCarUnits();
-  for (int slot = 0; slot < kRaceCarCount; ++slot) DrawCarMain(slot);
+  bool inView[kRaceCarCount];
+  FindCarsInView(inView);
+  for (int slot = 0; slot < kRaceCarCount; ++slot)
+    if (inView[slot]) DrawCarMain(slot);
   ReleaseCarUnits();
   Sh().glUseProgramObjectARB(0);
 }
@@ -152,9 +184,11 @@ void DrawNearPass() {
   const ShaderUniforms& u = g_lightUniforms;
   Sh().glUseProgramObjectARB(g_lightProgram);
   BindCarUnits();
+  bool inView[kRaceCarCount];
+  FindCarsInView(inView);
   for (int slot = 0; slot < kRaceCarCount; ++slot) {
     const SbmModel* glass = g_carGlassModels[slot];
-    if (!glass) continue;
+    if (!glass || !inView[slot]) continue;
     BeginPart(g_carMatrixDraw[slot], Translation(0.0f, kBodyLift, 0.0f));
     Sh().glUniform1fARB(u.LightNow, 0.0f);
     Sh().glUniform1fARB(u.RefInt, 0.5f);

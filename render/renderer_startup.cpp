@@ -144,19 +144,6 @@ void CreateMultisampleTargets(int samples) {
   DeleteRenderbuffer(g_msDepthRb);
 }
 
-GLuint CreateTargetTexture(GLenum target, int width, int height, GLint internalFormat, GLenum type, GLint wrap) {
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glBindTexture(target, name);
-  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
-  glTexImage2D(target, 0, internalFormat, width, height, 0, GL_RGBA, type, nullptr);
-  return name;
-}
-
 void CreateTargetTextures(const std::string& ext) {
   const int w = g_settings.width, h = g_settings.height;
   const bool halfFloat = HasExtensionToken(ext, "GL_ARB_texture_float") && HasExtensionToken(ext, "GL_ARB_half_float_pixel");
@@ -267,6 +254,19 @@ void LoadEffects() {
 }
 
 }  // namespace
+
+GLuint CreateTargetTexture(GLenum target, int width, int height, GLint internalFormat, GLenum type, GLint wrap) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glBindTexture(target, name);
+  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+  glTexImage2D(target, 0, internalFormat, width, height, 0, GL_RGBA, type, nullptr);
+  return name;
+}
 
 int EffectiveSamples() { return g_effectiveSamples; }
 

@@ -45,6 +45,9 @@ int EffectiveSamples();
 // The sample count to ask for: requested clamped to maxSamples, 0 when either is below 1.
 int ClampSampleCount(int requested, int maxSamples);
 
+// A render-target texture of that size, filtering linearly, with that wrap, its storage left
+// undefined.
+GLuint CreateTargetTexture(GLenum target, int width, int height, GLint internalFormat, GLenum type, GLint wrap);
 // Runs the start-up with the main context current. False when the start-up failed; a missing
 // framebuffer-object extension or function, or an unusable render target, ends the process.
 bool InitRenderer();

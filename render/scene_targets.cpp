@@ -32,14 +32,16 @@ void BindPassTarget(bool multisample, GLuint texture) {
   Fbo().glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, g_msDepthRb);
 }
 
-void ResolveInto(GLuint texture, RenderSize size) {
+void ResolveInto(GLuint texture, RenderSize size) { ResolveRectInto(texture, 0, 0, size.width, size.height); }
+
+void ResolveRectInto(GLuint texture, int x, int y, int width, int height) {
   Fbo().glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, g_sceneFbo);
   Fbo().glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, g_resolveFbo);
   Fbo().glFramebufferTexture2DEXT(GL_DRAW_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_RECTANGLE_ARB, texture,
                                   0);
   Fbo().glFramebufferRenderbufferEXT(GL_DRAW_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
                                      g_sceneDepthRb);
-  Fbo().glBlitFramebufferEXT(0, 0, size.width, size.height, 0, 0, size.width, size.height,
+  Fbo().glBlitFramebufferEXT(x, y, x + width, y + height, x, y, x + width, y + height,
                              GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   Fbo().glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, g_resolveFbo);
 }

@@ -21,3 +21,5 @@ void BindPassTarget(bool multisample, GLuint texture);
 // Resolves the multisample colour and depth into the texture and the scene depth; leaves
 // g_resolveFbo bound as the framebuffer.
 void ResolveInto(GLuint texture, RenderSize size);
+// The same for a rectangle of window pixels only, from (x, y), width x height.
+void ResolveRectInto(GLuint texture, int x, int y, int width, int height);

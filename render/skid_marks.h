@@ -3,11 +3,18 @@
 #pragma once
 
 // Every segment of every ring as a quad on the road, faded by its age; the rings are only read.
-// Main pass.
-void DrawSkidMarks();
+// Main pass. With skipUnseen a segment whose both ends are fully transparent is left out: it
+// would leave every pixel under it as it was.
+void DrawSkidMarks(bool skipUnseen = false);
+class ScreenTiles;
+
 // The live tyre-smoke puffs as camera-facing sprites; ages them by the frame and clears each one
 // that reaches age 1. Smoke layer only, so with Blur Smoke off the puffs neither show nor age.
-void DrawTyreSmoke();
+// With reach, the tiles every drawn puff can cover after the layer's blur are marked there.
+void DrawTyreSmoke(ScreenTiles* reach = nullptr);
+// Takes the puffs the wheel step wrote since the last look; true when any puff is live, that is
+// when DrawTyreSmoke has something to draw or to age.
+bool AnyTyreSmoke();
 
 // The ring slot of the segment of age j (0 the newest) for a ring head (the slot written next);
 // any head, a corrupt one included, gives a slot of the ring.

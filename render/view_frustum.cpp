@@ -1,5 +1,7 @@
 #include "render/view_frustum.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,14 +29,27 @@ float AspectOfResolution() {
 
 }  // namespace
 
-void PlanesOfClipMatrix(const Matrix4& projection, const Matrix4& view, FrustumPlanes& planes) {
-  float m[16];
+Matrix4 ClipMatrix(const Matrix4& projection, const Matrix4& view) {
+  Matrix4 clip;
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r) {
       float sum = 0.0f;
       for (int k = 0; k < 4; ++k) sum += projection[k * 4 + r] * view[c * 4 + k];
-      m[c * 4 + r] = sum;
+      clip.m[c * 4 + r] = sum;
     }
+  return clip;
+}
+
+Matrix4 CurrentViewProjection() {
+  Matrix4 projection, view;
+  glGetFloatv(GL_PROJECTION_MATRIX, projection.m);
+  glGetFloatv(GL_MODELVIEW_MATRIX, view.m);
+  return ClipMatrix(projection, view);
+}
+
+void PlanesOfClipMatrix(const Matrix4& projection, const Matrix4& view, FrustumPlanes& planes) {
+  const Matrix4 clip = ClipMatrix(projection, view);
+  const float* m = clip.m;
   // Row i of the clip matrix is (m[i], m[4 + i], m[8 + i], m[12 + i]).
   const int rows[6] = {0, 0, 2, 2, 1, 1};
   const float signs[6] = {-1.0f, 1.0f, -1.0f, 1.0f, 1.0f, -1.0f};
@@ -65,4 +80,32 @@ void ExtractFrustumPlanes(int camera) {
     view.LookAt(eye, AsVector3(away), AsVector3(g_camUp));
   }
   PlanesOfClipMatrix(projection, view, g_frustumPlanes);
+}
+
+void CurrentViewPlanes(FrustumPlanes& planes) {
+  Matrix4 projection, view;
+  glGetFloatv(GL_PROJECTION_MATRIX, projection.m);
+  glGetFloatv(GL_MODELVIEW_MATRIX, view.m);
+  PlanesOfClipMatrix(projection, view, planes);
+}
+
+float ModelReach(const ModelBase* model) {
+  float farthest = 0.0f;
+  if (model)
+    for (const ModelVertex& v : model->vertices)
+      farthest = std::max(farthest, v.position[0] * v.position[0] + v.position[1] * v.position[1] +
+                                        v.position[2] * v.position[2]);
+  return std::sqrt(farthest);
+}
+
+bool ReachInView(const FrustumPlanes& planes, const Matrix4& placement, float reach) {
+  const float* m = placement.m;
+  float scale = 0.0f;
+  for (int c = 0; c < 3; ++c)
+    scale = std::max(scale, std::sqrt(m[c * 4] * m[c * 4] + m[c * 4 + 1] * m[c * 4 + 1] + m[c * 4 + 2] * m[c * 4 + 2]));
+  constexpr float kMargin = 0.25f;  // world units, for the rounding of the drawing's own transforms
+  const float r = reach * scale + kMargin;
+  for (const auto& p : planes)
+    if (!(p[0] * m[12] + p[1] * m[13] + p[2] * m[14] + p[3] > -r)) return false;
+  return true;
 }

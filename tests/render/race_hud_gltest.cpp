@@ -155,7 +155,7 @@ class RaceHudGlTest : public GlTest {
 
   void Draw() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawRaceHud();
+    DrawRaceHud(g_mainPassTex);
   }
 };
 

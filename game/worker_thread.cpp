@@ -157,4 +157,6 @@ void StartWorkerThread() {
 void StopWorkerThread() {
   g_stopRequested.store(true, std::memory_order_release);
   if (g_worker.joinable()) g_worker.join();
+  // The request was for that worker: turns taken on this thread afterwards step the race again.
+  g_stopRequested.store(false, std::memory_order_release);
 }

@@ -229,3 +229,19 @@ void PrintListFont2(float x, float y, int, const char* format, ...) {
   va_end(args);
   PrintThroughLists(g_fontListBase2, x, y, kListColours2, 5, 3, text);
 }
+
+void PushLayoutProjection() {
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, 800, 0, 600, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+void PopLayoutProjection() {
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}

@@ -18,6 +18,10 @@ extern float g_listTextAlpha;
 void PrintText(float x, float y, int colour, float alpha, int font, float scale, bool shadow, int align,
                const char* format, ...) __attribute__((format(printf, 9, 10)));
 
+// The menus' and overlays' 800 x 600 layout over the current projection, with the identity
+// modelview; PopLayoutProjection puts the projection back.
+void PushLayoutProjection();
+void PopLayoutProjection();
 // Builds the 256 display lists of font 1 or 2 (after the widths are read).
 void MakeListFont1();
 void MakeListFont2();

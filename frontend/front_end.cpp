@@ -176,23 +176,6 @@ void DrawBackground(int w, int h) {
   glEnable(GL_TEXTURE_2D);
 }
 
-// The menus' 800 x 600 layout over the current projection, with the identity modelview, and back.
-void PushLayoutProjection() {
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, 800, 0, 600, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-}
-
-void PopLayoutProjection() {
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-}
-
 // The picture the car-swap curtain holds: the background of the frame the swap started in, drawn
 // again from the scene's targets before the new car draws over them.
 void TakeCarSwapPicture(int w, int h) {

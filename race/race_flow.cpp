@@ -45,23 +45,6 @@ void PlayMenuSound(int element) {
   if (g_settings.soundOn) g_sndMenu[element].Play();
 }
 
-// The overlays' 800 x 600 layout; EndOverlay puts the projection back.
-void BeginOverlay() {
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, 800, 0, 600, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-}
-
-void EndOverlay() {
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-}
-
 void PrintLine(const OverlayLine& line) {
   if (line.text) PrintText(line.x, line.y, line.colour, line.alpha, 2, line.scale, true, 1, "%s", line.text);
 }
@@ -314,9 +297,9 @@ bool CountdownRunning(bool over, bool held, float clock) {
 }
 
 void ShowCountdown() {
-  BeginOverlay();
+  PushLayoutProjection();
   PrintLine(CountdownLine(g_raceFlowClock));
-  EndOverlay();
+  PopLayoutProjection();
   StepCountdown();
 }
 
@@ -339,10 +322,10 @@ void ShowRaceResults() {
   if (c > 1.0f) {
     OverlayLine first, second;
     ResultLines(c, CurrentOutcome(), &first, &second);
-    BeginOverlay();
+    PushLayoutProjection();
     PrintLine(first);
     PrintLine(second);
-    EndOverlay();
+    PopLayoutProjection();
   }
   StepRaceResults();
 }

@@ -140,27 +140,18 @@ alive() { kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended $1: $(cat "$WO
 
 # Presses $1 every $2 seconds until `$3` holds, for at most $4 tries; $5 names the goal, $6 is
 # how long the key is held.
-press_until() {
-  local key=$1 every=$2 check=$3 tries=$4 goal=$5 hold=${6:-0.2}
-  for _ in $(seq 1 "$tries"); do
-    press "$key" "$hold"
-    for _ in $(seq 1 $((every * 2))); do
-      eval "$check" && return 0
-      alive "before $goal"
-      sleep 0.5
-    done
-  done
-  shot "failed_$(echo "$goal" | tr ' ' _)"
-  fail "no $goal"
-}
+press_until() { keys_until "press $1 ${6:-0.2}" "$2" "$3" "$4" "$5"; }
 
 # As press_until, with quick taps: tap $1, look for `$2` for 3 s, up to $3 taps; $4 names the
 # goal. A screen takes no key until its fade-in is over, which on slow frames takes a while.
-tap_until() {
-  local key=$1 check=$2 tries=$3 goal=$4
+tap_until() { keys_until "tap $1 0" 3 "$2" "$3" "$4"; }
+
+# Runs `$1` every $2 seconds until `$3` holds, for at most $4 tries; $5 names the goal.
+keys_until() {
+  local keys=$1 every=$2 check=$3 tries=$4 goal=$5
   for _ in $(seq 1 "$tries"); do
-    tap "$key" 0
-    for _ in 1 2 3 4 5 6; do
+    eval "$keys"
+    for _ in $(seq 1 $((every * 2))); do
       eval "$check" && return 0
       alive "before $goal"
       sleep 0.5

@@ -78,15 +78,7 @@ int main(int argc, char** argv) {
   g_settings.cityTraffic = 2;
   g_extraVehicleCount = 4;
   g_netRole = NetRole::Offline;
-  LoadBmpTextures();
-  LoadTgaTextures();
-  InitGameTables();
-  RestorePlayerCar();
-  LoadCar(0);
-  LoadCityCars();
-  LoadObjects();
-  LoadWheelSupportModel();
-  LoadGarageModels();
+  LoadFirstAssets();
   glFinish();
   g_career.gameMode = static_cast<std::int32_t>(GameMode::QuickRace);
   g_career.raceType = static_cast<std::int32_t>(RaceType::Circle);

@@ -9,17 +9,14 @@
 
 #include "core/frame_timing.h"
 #include "core/hand_over.h"
-#include "core/model_loaders.h"
 #include "core/save_files.h"
 #include "core/screen_words.h"
 #include "core/sound_bank.h"
-#include "core/textures.h"
 #include "frontend/front_end.h"
 #include "game/race_step.h"
 #include "game/world_loader.h"
 #include "platform/platform.h"
 #include "race/career.h"
-#include "race/game_tables.h"
 
 namespace {
 std::atomic<bool> g_stopRequested{false};
@@ -40,15 +37,7 @@ void RunFirstLoad() {
   WithLoadingContext([] {
     g_sndMusic.Load("base/music/menu.wav", true);
     if (g_settings.musicOn) g_sndMusic.Play();
-    LoadBmpTextures();
-    LoadTgaTextures();
-    InitGameTables();
-    RestorePlayerCar();
-    LoadCar(0);
-    LoadCityCars();
-    LoadObjects();
-    LoadWheelSupportModel();
-    LoadGarageModels();
+    LoadFirstAssets();
   });
   g_introLoading = 0;
 }

@@ -16,6 +16,7 @@
 #include "core/sbm_model.h"
 #include "core/screen_words.h"
 #include "core/sound_bank.h"
+#include "core/textures.h"
 #include "core/world_models.h"
 #include "core/world_quadtree.h"
 #include "frontend/front_end.h"
@@ -111,6 +112,18 @@ void LoadGarageModels() {
   Load(g_modelTrees, In(kGarage, "trees.sbm"), kGarage, false);
   Load(g_modelGarageLight, In(kGarage, "light.sbm"), nullptr, false);
   g_modelGarageLight->ExtractLightPositions();
+}
+
+void LoadFirstAssets() {
+  LoadBmpTextures();
+  LoadTgaTextures();
+  InitGameTables();
+  RestorePlayerCar();
+  LoadCar(0);
+  LoadCityCars();
+  LoadObjects();
+  LoadWheelSupportModel();
+  LoadGarageModels();
 }
 
 // [SECTION] The race cars

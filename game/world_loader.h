@@ -20,6 +20,10 @@ void LoadGarage();
 // The six garage models, as the garage load and the first load make them (any held before go
 // first).
 void LoadGarageModels();
+// What the first load makes of the data, with whichever GL context is current: the textures, the
+// game tables, the player's car, the city cars, the street objects, the wheel support and the
+// garage.
+void LoadFirstAssets();
 // The car model each race slot 0..3 drives in the race about to load (the player's by game mode,
 // three different random street cars, a police car in slot 3 of a Pursuit race); every slot 0 in
 // a LAN game.

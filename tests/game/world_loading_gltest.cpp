@@ -86,17 +86,7 @@ class WorldLoadingGl : public GlTest {
 
   // What the worker's first load makes of the data, then the career set for quick races.
   static void FirstLoad() {
-    OnLoadingContext([] {
-      LoadBmpTextures();
-      LoadTgaTextures();
-      InitGameTables();
-      RestorePlayerCar();
-      LoadCar(0);
-      LoadCityCars();
-      LoadObjects();
-      LoadWheelSupportModel();
-      LoadGarageModels();
-    });
+    OnLoadingContext(LoadFirstAssets);
     g_career.gameMode = static_cast<std::int32_t>(GameMode::QuickRace);
     g_career.raceType = static_cast<std::int32_t>(RaceType::Circle);
   }

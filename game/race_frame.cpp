@@ -12,6 +12,7 @@
 #include "core/gl_entry_points.h"
 #include "core/hand_over.h"
 #include "core/save_files.h"
+#include "core/text_output.h"
 #include "race/car.h"
 #include "race/race_camera.h"
 #include "race/race_snapshot.h"
@@ -120,12 +121,7 @@ void CompositeMainPass(int width, int height) {
                                 g_mainPassTex, 0);
   fbo.glFramebufferRenderbufferEXT(GL_DRAW_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
                                    g_sceneDepthRb);
-  glLoadIdentity();
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, 800, 0, 600, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
+  PushLayoutProjection();
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
@@ -151,10 +147,7 @@ void CompositeMainPass(int width, int height) {
   glColor4f(1, 1, 1, 1);
   glDepthMask(GL_TRUE);
   glEnable(GL_DEPTH_TEST);
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  PopLayoutProjection();
 }
 
 }  // namespace

@@ -311,12 +311,7 @@ void DrawSceneWithBloom(GLuint picture, float sceneS, float sceneT, float bloomS
 void DrawRaceHud(unsigned picture) {
   const Car& player = g_cars[0];
 
-  glLoadIdentity();
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, 800, 0, 600, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
+  PushLayoutProjection();
   glDisable(GL_DEPTH_TEST);
 
   // The finished scene, then the bloom added at full strength. An index outside the table keeps
@@ -356,10 +351,7 @@ void DrawRaceHud(unsigned picture) {
   glDisable(GL_BLEND);
   glColor4f(1, 1, 1, 1);
 
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  PopLayoutProjection();
 
   // The worker may end the race meanwhile: one reading decides which overlay this frame runs.
   const float clock = g_raceFlowClock;

@@ -43,8 +43,12 @@ class WorkerHandoverTest : public ::testing::Test {
   }
   void TearDown() override { StopWorkerThread(); }
 
+  // The screen first, and the request only once a worker turn that read the old screen is over:
+  // a turn that saw the old screen and then the new request would answer it (the front end never
+  // changes both at once).
   static void Request(ScreenId shown, LoadStage stage) {
     g_shownScreen = shown;
+    std::this_thread::sleep_for(5ms);
     g_loadStage = stage;
   }
 

@@ -42,43 +42,33 @@ void SetColour(int index, float alpha) {
   glColor4f(c.r, c.g, c.b, alpha);
 }
 
-void GlyphQuad(const GlyphCell& cell, float q) {
-  glBegin(GL_QUADS);
+// One glyph's quad, its cell (-q..q) scaled and centred on (cx, cy); inside glBegin(GL_QUADS).
+void GlyphQuad(const GlyphCell& cell, float q, float scale, float cx, float cy) {
+  const float low = -q * scale, high = q * scale;
   glTexCoord2f(cell.s0, cell.tBottom);
-  glVertex2f(-q, -q);
+  glVertex2f(cx + low, cy + low);
   glTexCoord2f(cell.s1, cell.tBottom);
-  glVertex2f(q, -q);
+  glVertex2f(cx + high, cy + low);
   glTexCoord2f(cell.s1, cell.tTop);
-  glVertex2f(q, q);
+  glVertex2f(cx + high, cy + high);
   glTexCoord2f(cell.s0, cell.tTop);
-  glVertex2f(-q, q);
-  glEnd();
+  glVertex2f(cx + low, cy + high);
 }
 
-// The glyph upside down under the text, fading out downward.
-void ReflectionQuad(const GlyphCell& cell, float q, float bottom, int colour, float alpha) {
-  glBegin(GL_QUADS);
+// The glyph upside down under the text, fading out downward; inside glBegin(GL_QUADS).
+void ReflectionQuad(const GlyphCell& cell, float q, float bottom, int colour, float alpha, float scale, float cx,
+                    float cy) {
+  const float low = -q * scale, high = q * scale, foot = bottom * scale;
   SetColour(colour, 0.0f);
   glTexCoord2f(cell.s0, cell.tTop - 1.0f / 64.0f);
-  glVertex2f(-q, bottom);
+  glVertex2f(cx + low, cy + foot);
   glTexCoord2f(cell.s1, cell.tTop - 1.0f / 64.0f);
-  glVertex2f(q, bottom);
+  glVertex2f(cx + high, cy + foot);
   SetColour(colour, 0.65f * alpha);
   glTexCoord2f(cell.s1, cell.tBottom);
-  glVertex2f(q, q);
+  glVertex2f(cx + high, cy + high);
   glTexCoord2f(cell.s0, cell.tBottom);
-  glVertex2f(-q, q);
-  glEnd();
-}
-
-// The scale is undone by the matrix stack, not by 1 / scale: a scale of 0 must not poison the
-// matrix for the rest of the text.
-template <class Draw>
-void ScaledGlyph(float scale, Draw draw) {
-  glPushMatrix();
-  glScalef(scale, scale, 1);
-  draw();
-  glPopMatrix();
+  glVertex2f(cx + low, cy + high);
 }
 
 std::uint32_t MakeListFont(const FontWidths& widths, float unit, float size) {
@@ -163,45 +153,42 @@ void PrintText(float x, float y, int colour, float alpha, int font, float scale,
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBindTexture(GL_TEXTURE_2D, g_tgaTextures[second ? 3 : 0].name);
 
+  // Each glyph's centre along the line, from the string's left end.
+  float centres[kMaxText];
   float total = 0.0f;
-  for (std::size_t i = 0; i < length; ++i) total += unit * scale * widths[chars[i]];
+  for (std::size_t i = 0; i < length; ++i) {
+    const float half = unit * scale * widths[chars[i]] / 2.0f;
+    centres[i] = total + half;
+    total += 2.0f * half;
+  }
   const float offset = align == 1 ? total / 2.0f : align == 2 ? total : 0.0f;
+  glPushMatrix();
   glTranslatef(x - offset, y, 0);
 
+  // Each layer of the string is one batch of quads: a draw per glyph costs the software
+  // rasterizer far more than the glyph's pixels.
   const auto eachGlyph = [&](auto drawOne) {
-    for (std::size_t i = 0; i < length; ++i) {
-      const float half = unit * scale * widths[chars[i]] / 2.0f;
-      glTranslatef(half, 0, 0);
-      drawOne(CellOf(chars[i]));
-      glTranslatef(half, 0, 0);
-    }
-    glTranslatef(-total, 0, 0);
+    glBegin(GL_QUADS);
+    for (std::size_t i = 0; i < length; ++i) drawOne(CellOf(chars[i]), centres[i]);
+    glEnd();
   };
 
   if (shadow) {
     glColor4f(0, 0, 0, alpha);
     const float lift = second ? 1.5f : 1.0f;
-    eachGlyph([&](const GlyphCell& cell) {
-      glTranslatef(lift, -lift, 0);
-      ScaledGlyph(scale, [&] { GlyphQuad(cell, q); });
-      glTranslatef(-lift, lift, 0);
-    });
+    eachGlyph([&](const GlyphCell& cell, float cx) { GlyphQuad(cell, q, scale, cx + lift, -lift); });
   }
   if (g_textReflection) {
     const float drop = (second ? 13.0f : 12.5f) * scale;
     const float bottom = second ? -7.0f : -5.0f;
-    eachGlyph([&](const GlyphCell& cell) {
-      glTranslatef(0, -drop, 0);
-      ScaledGlyph(scale, [&] { ReflectionQuad(cell, q, bottom, colour, alpha); });
-      glTranslatef(0, drop, 0);
+    eachGlyph([&](const GlyphCell& cell, float cx) {
+      ReflectionQuad(cell, q, bottom, colour, alpha, scale, cx, -drop);
     });
   }
   SetColour(colour, alpha);
-  eachGlyph([&](const GlyphCell& cell) {
-    ScaledGlyph(scale, [&] { GlyphQuad(cell, q); });
-  });
+  eachGlyph([&](const GlyphCell& cell, float cx) { GlyphQuad(cell, q, scale, cx, 0.0f); });
 
-  glTranslatef(-(x - offset), -y, 0);
+  glPopMatrix();
   glColor4f(1, 1, 1, 1);
 }
 

@@ -245,6 +245,17 @@ void MainPass(bool multisample, RenderSize size) {
   Sh().glUseProgramObjectARB(0);
   MarkFrameSection(FrameSection::Road);
 
+  // The player's car before the city: the city it hides is then never shaded. The road stays
+  // first: drawn after the car, it changes a few pixels of the picture.
+  const int firstRival = g_raceFrameSavings ? 1 : 0;
+  if (g_raceFrameSavings) {
+    Unit1Texturing(false);
+    DrawRacerCarsMain(0, firstRival);
+    Unit1Texturing(true);
+    CaptureWorldLights();
+    MarkFrameSection(FrameSection::RacingCars);
+  }
+
   UseFadingProgram(g_mapProgram, ShaderId::Map, g_mapUniforms, 400.0f, 420.0f);
   DrawWorldLayer({WorldLayer::MainMap, g_modelMainMap, g_modelMainMap, 0.0f, false});
   Sh().glUseProgramObjectARB(0);
@@ -263,7 +274,7 @@ void MainPass(bool multisample, RenderSize size) {
   MarkFrameSection(FrameSection::StreetObjects);
 
   Unit1Texturing(false);
-  DrawRacerCars(ScenePass::Main);
+  DrawRacerCarsMain(firstRival, kRaceCarCount);
   MarkFrameSection(FrameSection::RacingCars);
   DrawCityCars(ScenePass::Main);
   MarkFrameSection(FrameSection::CityCars);

@@ -142,6 +142,15 @@ void DrawCarMain(int slot) {
   float front = 0.0f, rear = 0.0f;
   WheelBase(slot, &front, &rear);
   const float steer = car.steerSmoothed;
+  // The body first: the wheels' hidden parts in the arches are then turned away by the depth
+  // test before they are shaded.
+  const auto drawBody = [&] {
+    BeginPart(matrix, Translation(0.0f, kBodyLift, 0.0f));
+    if (g_carModels[slot]) g_carModels[slot]->DrawBumpedOverride(kModelOwnTexture);
+    if (g_carOptikaModels[slot]) g_carOptikaModels[slot]->DrawCarBody(car.headlight, car.braking, car.reversing);
+    glPopMatrix();
+  };
+  if (g_raceFrameSavings) drawBody();
   static constexpr int kWheelOrder[kWheelCount] = {2, 3, 0, 1};
   for (int w : kWheelOrder) {
     const float drop = car.wheelDropDraw[w];
@@ -159,13 +168,10 @@ void DrawCarMain(int slot) {
       glPopMatrix();
     }
   }
-  BeginPart(matrix, Translation(0.0f, kBodyLift, 0.0f));
-  if (g_carModels[slot]) g_carModels[slot]->DrawBumpedOverride(kModelOwnTexture);
-  if (g_carOptikaModels[slot]) g_carOptikaModels[slot]->DrawCarBody(car.headlight, car.braking, car.reversing);
-  glPopMatrix();
+  if (!g_raceFrameSavings) drawBody();
 }
 
-void DrawMainPass() {
+void DrawMainPass(int first, int end) {
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   Sh().glUseProgramObjectARB(g_lightProgram);
   Sh().glUniform1fARB(g_lightUniforms.GlassNow, 0.0f);
@@ -174,7 +180,7 @@ void DrawMainPass() {
   BindCarUnits();
   bool inView[kRaceCarCount];
   FindCarsInView(inView);
-  for (int slot = 0; slot < kRaceCarCount; ++slot)
+  for (int slot = std::max(first, 0); slot < std::min(end, kRaceCarCount); ++slot)
     if (inView[slot]) DrawCarMain(slot);
   ReleaseCarUnits();
   Sh().glUseProgramObjectARB(0);
@@ -242,10 +248,12 @@ Matrix4 WheelPartTransform(int wheel, float frontBase, float rearBase, float dro
   return m;
 }
 
+void DrawRacerCarsMain(int first, int end) { DrawMainPass(first, end); }
+
 void DrawRacerCars(ScenePass pass) {
   switch (pass) {
     case ScenePass::Main:
-      DrawMainPass();
+      DrawMainPass(0, kRaceCarCount);
       break;
     case ScenePass::Near:
       DrawNearPass();

@@ -28,3 +28,8 @@ Matrix4 WheelPartTransform(int wheel, float frontBase, float rearBase, float dro
 // and 1 and on on unit 0 (active); Overlay leaves blending off, depth test and writes on, face
 // culling on.
 void DrawRacerCars(ScenePass pass);
+
+// The main pass of the racing cars in slots first to end - 1 alone, leaving the state Main leaves.
+// The race scene draws the player's car before the city (nothing stands between it and the
+// camera, so the city it hides is never shaded) and the rivals after it, which the city may hide.
+void DrawRacerCarsMain(int first, int end);

@@ -12,6 +12,7 @@
 #include "race/game_tables.h"
 #include "race/race_snapshot.h"
 #include "render/facing_quads.h"
+#include "render/race_scene.h"
 
 Matrix4 g_lampCarMatrix;
 Vector3 g_lampPoint;
@@ -119,6 +120,8 @@ void DrawLampSprite(neV3 direction, int index, int kind, bool isRacer) {
   const neV3 lamp = neV3::Make(g_lampPoint.x, g_lampPoint.y, g_lampPoint.z);
   const float angle = HeadingDeltaNormalized(Flat(eye - lamp), Flat(direction));
   const float alpha = look.factor * LampAngleFade(angle) * LampLevel(index, kind, isRacer);
+  // Added by its alpha, a lamp that is off or turned away adds nothing: no draw at all.
+  if (g_raceFrameSavings && !(alpha > 0.0f)) return;
   const neV3 p = lamp + V3Normalized(eye - lamp) * 0.75f;  // in front of the body surface
 
   glColor4f(look.r, look.g, look.b, alpha);

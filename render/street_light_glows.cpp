@@ -10,6 +10,8 @@
 #include "race/race_snapshot.h"
 #include "render/facing_quads.h"
 #include "render/lighting.h"
+#include "render/race_scene.h"
+#include "render/view_frustum.h"
 
 namespace {
 
@@ -79,13 +81,31 @@ void DrawStreetLightGlows(float size, float alpha) {
   const Vec3d eye{g_camEyeDraw[0], g_camEyeDraw[1], g_camEyeDraw[2]};
   const int count = g_streetLightCount < 0 ? 0 : (g_streetLightCount > kMaxStreetLights ? kMaxStreetLights
                                                                                         : g_streetLightCount);
+  // With the frame's savings every glow in view goes in one batch, and a glow wholly outside the
+  // view (most of the city's lights, behind the camera or off to the side) is not sent at all.
+  const bool batched = g_raceFrameSavings;
+  FrustumPlanes planes;
+  if (batched) {
+    CurrentViewPlanes(planes);
+    glBegin(GL_QUADS);
+  }
   for (int i = 0; i < count; ++i) {
     const StreetLight& light = g_streetLights[i];
     const Vec3d toEye = Vec3dNormalize(Vec3dSubtract(eye, Vec3d{light.x, light.y, light.z}));
-    DrawFacingQuad(static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z),
-                   static_cast<float>(light.x + 0.75 * toEye.x), static_cast<float>(light.y + 0.75 * toEye.y),
-                   static_cast<float>(light.z + 0.75 * toEye.z), size);
+    const auto x = static_cast<float>(light.x + 0.75 * toEye.x), y = static_cast<float>(light.y + 0.75 * toEye.y),
+               z = static_cast<float>(light.z + 0.75 * toEye.z);
+    if (!batched) {
+      DrawFacingQuad(static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z), x, y, z, size);
+      continue;
+    }
+    Matrix4 at;
+    at.m[12] = x, at.m[13] = y, at.m[14] = z;
+    // The quad's corners lie within its size of its centre.
+    if (ReachInView(planes, at, 2.0f * size))
+      EmitFacingQuadVertices(static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z), x, y, z,
+                             size);
   }
+  if (batched) glEnd();
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

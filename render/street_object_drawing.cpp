@@ -15,6 +15,8 @@
 #include "render/lighting.h"
 #include "render/renderer_startup.h"
 #include "render/shader_programs.h"
+#include "render/race_scene.h"
+#include "render/view_frustum.h"
 #include "render/visible_cells.h"
 
 namespace {
@@ -54,11 +56,33 @@ const ModelBase* PartModel(int kind, int body) {
 
 int DrawnBodies(const StreetObject& o) { return std::clamp<int>(o.bodyCount, 0, kStreetObjectMaxBodies); }
 
+// The bodies wholly outside the view are left out with the frame's savings; each part model's
+// reach is found once a frame, when a body first needs it.
+struct ViewCull {
+  bool on = false;
+  FrustumPlanes planes;
+  float reach[kStreetObjectKindCount][kObjectPartSlots];
+};
+
+bool BodyInView(ViewCull& cull, int kind, int body, const Matrix4& world) {
+  if (!cull.on || !PartModel(kind, body)) return true;  // no model: nothing to cull
+  float& reach = cull.reach[kind][body];
+  if (reach < 0.0f) reach = ModelReach(PartModel(kind, body));
+  return ReachInView(cull.planes, world, reach);
+}
+
 }  // namespace
 
 void DrawStreetObjects(const VisibleList& visible, const StreetObjectPoses& poses, float timeScale) {
   EnableTextureOn(GL_TEXTURE2_ARB, g_bmpTextures[kSharedSecondTexture]);
   EnableTextureOn(GL_TEXTURE0_ARB, TgaSlot(kSharedTextureSlot));
+
+  ViewCull cull;
+  cull.on = g_raceFrameSavings;
+  if (cull.on) {
+    CurrentViewPlanes(cull.planes);
+    for (auto& kind : cull.reach) std::fill(std::begin(kind), std::end(kind), -1.0f);
+  }
 
   const int placed = std::clamp<int>(poses.count, 0, kStreetObjectCapacity);
   const int visibleCells = std::clamp<int>(visible.count, 0, kQuadCellCount);
@@ -69,7 +93,10 @@ void DrawStreetObjects(const VisibleList& visible, const StreetObjectPoses& pose
       if (n < 0 || n >= placed) continue;
       if (poses.active[n] || !(poses.distanceSq[n] < kRestingDrawDistanceSq)) continue;
       const StreetObject& o = g_streetObjects[n];
-      for (int b = 0; b < DrawnBodies(o); ++b) DrawBody(PartModel(o.kind, b), RestBodyMatrix(o, b));
+      for (int b = 0; b < DrawnBodies(o); ++b) {
+        const Matrix4 world = RestBodyMatrix(o, b);
+        if (BodyInView(cull, o.kind, b, world)) DrawBody(PartModel(o.kind, b), world);
+      }
     }
   }
 
@@ -80,7 +107,8 @@ void DrawStreetObjects(const VisibleList& visible, const StreetObjectPoses& pose
     StreetObject& o = g_streetObjects[n];
     // One indivisible add: the race step's reset of the timer at an impact is never undone.
     o.soundTimer.AtomicAdd(kSoundTimerPerFrameFactor * timeScale);
-    for (int b = 0; b < DrawnBodies(o); ++b) DrawBody(PartModel(o.kind, b), poses.awakeBodies[i][b]);
+    for (int b = 0; b < DrawnBodies(o); ++b)
+      if (BodyInView(cull, o.kind, b, poses.awakeBodies[i][b])) DrawBody(PartModel(o.kind, b), poses.awakeBodies[i][b]);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/data_files.h"
 #include "core/gl_entry_points.h"
 #include "core/model_loaders.h"
 #include "core/save_files.h"
@@ -217,17 +218,37 @@ neV3 ForwardAxis(const Matrix4& m) {
   return neV3::Make(m.m[0] * k, m.m[1] * k, m.m[2] * k);
 }
 
+// How far from its car's origin a lamp sprite can reach: the farthest of its lamp points, plus the
+// step toward the eye, the sprite's corners and the police light bar, all well within 5.
+template <std::size_t N>
+float LampReach(const float (&points)[N][3]) {
+  float farthest = 0.0f;
+  for (const float* p : points) farthest = std::max(farthest, p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+  return std::sqrt(farthest) + 5.0f;
+}
+
 void DrawOverlayPass() {
   DrawExhaustEffects();
   DrawCheckpointGate();
+  // With the frame's savings a car wholly outside the view sends none of its lamp sprites.
+  FrustumPlanes planes;
+  if (g_raceFrameSavings) CurrentViewPlanes(planes);
+  const auto inView = [&](const Matrix4& m, float reach) {
+    return !g_raceFrameSavings || ReachInView(planes, m, reach);
+  };
   for (int slot = 0; slot < kRaceCarCount; ++slot) {
     g_lampCarMatrix = g_carMatrixDraw[slot];
+    const int row = LampRowOfModel(g_cars[slot].model);
+    if (row >= 0 && row < kOpticaRows && !inView(g_lampCarMatrix, LampReach(g_optica[row]))) continue;
     DrawCarLightFlares(ForwardAxis(g_lampCarMatrix), slot, true);
   }
   if (g_settings.cityTraffic > 0) {
     const int count = std::clamp<int>(g_extraVehicleCount, 0, kCityCarCount);
     for (int k = 0; k < count; ++k) {
       g_lampCarMatrix = g_trafficMatrixDraw[k];
+      const int row = g_cityCars[k].kind;
+      if (row >= 0 && row < kCityCarLampRows && !inView(g_lampCarMatrix, LampReach(g_cityCarLampOffsets[row])))
+        continue;
       DrawCarLightFlares(ForwardAxis(g_lampCarMatrix), k, false);
     }
   }

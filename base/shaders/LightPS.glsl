@@ -33,18 +33,33 @@ varying vec3 objBinormal;
 varying vec3 eyePos;
 varying vec3 eyeNormal;
 
+// The software rasterizer computes every expression for every pixel, uniforms-only ones too, and
+// turns pow into exp2(log2()): powers with a constant exponent are squarings, and each light's
+// terms share one normalisation.
+
 // Unit vector, or zero for a zero vector (normalize would give NaN).
 vec3 Unit(vec3 v) {
   return v * inversesqrt(max(dot(v, v), 1.0e-12));
 }
 
-float Falloff(vec3 toLight, float k) {
-  return 1.0 / (1.0 + dot(toLight, toLight) / k);
+// 1 / (1 + d^2 / range), with the division by the range written as a product.
+float Falloff(vec3 toLight, float inverseRange) {
+  return 1.0 / (1.0 + dot(toLight, toLight) * inverseRange);
 }
 
-float Highlight(vec3 N, vec3 L, vec3 V, float exponent) {
-  float facing = dot(N, L) > 0.0 ? 1.0 : 0.0;
-  return facing * pow(max(dot(N, Unit(L + V)), 0.0), exponent);
+// Blinn highlight for the unit light direction Lu; none where the light is behind the surface.
+float Highlight(vec3 N, vec3 Lu, vec3 V, float exponent) {
+  vec3 H = Lu + V;
+  float facingHalf = dot(N, H) * inversesqrt(max(dot(H, H), 1.0e-12));
+  return dot(N, Lu) > 0.0 ? pow(max(facingHalf, 0.0), exponent) : 0.0;
+}
+
+// The headlight's spot: the cosine between its beam and the ray to the point, to the 8th power.
+float Spot(vec3 Lu) {
+  float c = max(-dot(Lu, light5Ori) * inversesqrt(max(dot(light5Ori, light5Ori), 1.0e-12)), 0.0);
+  c *= c;
+  c *= c;
+  return c * c;
 }
 
 void main() {
@@ -61,48 +76,55 @@ void main() {
   // paint's broad highlight would light a whole window.
   bool glass = GlassNow >= 0.5;
   float exponent = glass ? 400.0 : (shininess > 0.0 ? shininess : 16.0);
+  const float lampRange = 1.0 / 600.0;
+  const float headlightRange = 1.0 / 2500.0;
 
   float diffuse = 0.0;
   float specular = 0.0;
   vec3 L = lightPos.xyz - objPos;
-  float a = Falloff(L, 600.0);
-  diffuse += max(dot(N, Unit(L)), 0.0) * a;
-  specular += Highlight(N, Unit(L), V, exponent) * a;
+  vec3 Lu = Unit(L);
+  float a = Falloff(L, lampRange);
+  diffuse += max(dot(N, Lu), 0.0) * a;
+  specular += Highlight(N, Lu, V, exponent) * a;
   L = light2Pos.xyz - objPos;
-  a = Falloff(L, 600.0);
-  diffuse += max(dot(N, Unit(L)), 0.0) * a;
-  specular += Highlight(N, Unit(L), V, exponent) * a;
+  Lu = Unit(L);
+  a = Falloff(L, lampRange);
+  diffuse += max(dot(N, Lu), 0.0) * a;
+  specular += Highlight(N, Lu, V, exponent) * a;
   L = light3Pos.xyz - objPos;
-  a = Falloff(L, 600.0);
-  diffuse += max(dot(N, Unit(L)), 0.0) * a;
-  specular += Highlight(N, Unit(L), V, exponent) * a;
+  Lu = Unit(L);
+  a = Falloff(L, lampRange);
+  diffuse += max(dot(N, Lu), 0.0) * a;
+  specular += Highlight(N, Lu, V, exponent) * a;
   L = light4Pos.xyz - objPos;
-  a = Falloff(L, 600.0);
-  diffuse += max(dot(N, Unit(L)), 0.0) * a;
-  specular += Highlight(N, Unit(L), V, exponent) * a;
+  Lu = Unit(L);
+  a = Falloff(L, lampRange);
+  diffuse += max(dot(N, Lu), 0.0) * a;
+  specular += Highlight(N, Lu, V, exponent) * a;
   // Light 5 is the headlight: a spot along light5Ori.
   L = light5Pos.xyz - objPos;
-  a = Falloff(L, 2500.0) * pow(max(dot(-Unit(L), Unit(light5Ori)), 0.0), 8.0);
-  diffuse += max(dot(N, Unit(L)), 0.0) * a;
-  specular += Highlight(N, Unit(L), V, exponent) * a;
+  Lu = Unit(L);
+  a = Falloff(L, headlightRange) * Spot(Lu);
+  diffuse += max(dot(N, Lu), 0.0) * a;
+  specular += Highlight(N, Lu, V, exponent) * a;
 
-  float moon = max(dot(N, -Unit(lightOri)), 0.0);
+  float moon = max(-dot(N, lightOri) * inversesqrt(max(dot(lightOri, lightOri), 1.0e-12)), 0.0);
   float distantSpec = Highlight(N, Unit(light6Pos.xyz - objPos), V, exponent);
 
+  // Ambient, the lamps and the moon, the material's own light and the lamp glow, all on the albedo.
   float lit = lightColorLocal * diffuse + lightColorGlobal * moon;
-  vec3 rgb = albedo * (matAmbient + matDiffuse * lit);
+  vec3 rgb = albedo * (matAmbient + emissive + LightNow * 2.0 + matDiffuse * lit);
   rgb += vec3(matSpecular * (lightColorLocal * specular + lightColorGlobal * distantSpec));
-  rgb += emissive * albedo;
 
   // The map looks from the car back toward the viewer, hence the mirrored u.
   vec3 R = reflect(Unit(eyePos), Unit(eyeNormal));
   vec2 uv = vec2(0.5 - 0.5 * R.x, 0.5 + 0.5 * R.y);
   rgb += RefInt * texture2D(decal2, uv).rgb * 0.4;
-  rgb += LightNow * albedo * 2.0;
 
   float alpha = 1.0;
   if (glass) {
-    float fresnel = pow(1.0 - clamp(abs(dot(N, V)), 0.0, 1.0), 3.0);
+    float grazing = 1.0 - clamp(abs(dot(N, V)), 0.0, 1.0);
+    float fresnel = grazing * grazing * grazing;
     alpha = clamp(GlassAlpha * texel.a * (0.35 + 0.65 * fresnel), 0.0, 1.0);
   }
   gl_FragColor = vec4(rgb, alpha);

@@ -25,41 +25,49 @@ uniform float emissive;
 varying vec3 objPos;
 varying vec3 objNormal;
 
+// Powers with a constant exponent are squarings (pow is exp2(log2()) there), and the division
+// by a light's range is a product.
+
 vec3 Unit(vec3 v) {
   return v * inversesqrt(max(dot(v, v), 1.0e-12));
 }
 
-float Falloff(vec3 toLight, float k) {
-  return 1.0 / (1.0 + dot(toLight, toLight) / k);
+// 1 / (1 + d^2 / range), with the division by the range written as a product.
+float Falloff(vec3 toLight, float inverseRange) {
+  return 1.0 / (1.0 + dot(toLight, toLight) * inverseRange);
+}
+
+// The headlight's spot: the cosine between its beam and the ray to the point, to the 8th power.
+float Spot(vec3 Lu) {
+  float c = max(-dot(Lu, light5Ori) * inversesqrt(max(dot(light5Ori, light5Ori), 1.0e-12)), 0.0);
+  c *= c;
+  c *= c;
+  return c * c;
 }
 
 void main() {
   vec4 texel = texture2D(decal, gl_TexCoord[0].st);
   vec3 albedo = texel.rgb;
   vec3 N = Unit(objNormal);
+  const float lampRange = 1.0 / 600.0;
+  const float headlightRange = 1.0 / 2500.0;
   float diffuse = 0.0;
   vec3 L = lightPos.xyz - objPos;
-  float a = Falloff(L, 600.0);
-  diffuse += max(dot(N, Unit(L)), 0.0) * a;
+  diffuse += max(dot(N, Unit(L)), 0.0) * Falloff(L, lampRange);
   L = light2Pos.xyz - objPos;
-  a = Falloff(L, 600.0);
-  diffuse += max(dot(N, Unit(L)), 0.0) * a;
+  diffuse += max(dot(N, Unit(L)), 0.0) * Falloff(L, lampRange);
   L = light3Pos.xyz - objPos;
-  a = Falloff(L, 600.0);
-  diffuse += max(dot(N, Unit(L)), 0.0) * a;
+  diffuse += max(dot(N, Unit(L)), 0.0) * Falloff(L, lampRange);
   L = light4Pos.xyz - objPos;
-  a = Falloff(L, 600.0);
-  diffuse += max(dot(N, Unit(L)), 0.0) * a;
+  diffuse += max(dot(N, Unit(L)), 0.0) * Falloff(L, lampRange);
   L = light5Pos.xyz - objPos;
-  a = Falloff(L, 2500.0) * pow(max(dot(-Unit(L), Unit(light5Ori)), 0.0), 8.0);
-  diffuse += max(dot(N, Unit(L)), 0.0) * a;
+  vec3 Lu = Unit(L);
+  diffuse += max(dot(N, Lu), 0.0) * Falloff(L, headlightRange) * Spot(Lu);
 
-  float moon = max(dot(N, -Unit(lightOri)), 0.0);
+  float moon = max(-dot(N, lightOri) * inversesqrt(max(dot(lightOri, lightOri), 1.0e-12)), 0.0);
 
   float lit = lightColorLocal * diffuse + lightColorGlobal * moon;
-  vec3 rgb = albedo * (matAmbient + matDiffuse * lit);
-  rgb += emissive * albedo;
-  rgb += LightNow * (1.0 - texel.a) * albedo;
+  vec3 rgb = albedo * (matAmbient + emissive + matDiffuse * lit + LightNow * (1.0 - texel.a));
 
   // smoothstep is undefined for T0 >= T1 (both are 0 before the first race): no fade then.
   float fade = T1 > T0 ? 1.0 - smoothstep(T0, T1, distance(objPos, cameraPos)) : 1.0;

@@ -20,35 +20,43 @@ uniform vec3 cameraPos;
 varying vec3 objPos;
 varying vec3 objNormal;
 
+// Powers with a constant exponent are squarings (pow is exp2(log2()) there), and the division
+// by a light's range is a product.
+
 vec3 Unit(vec3 v) {
   return v * inversesqrt(max(dot(v, v), 1.0e-12));
 }
 
-float Falloff(vec3 toLight, float k) {
-  return 1.0 / (1.0 + dot(toLight, toLight) / k);
+// 1 / (1 + d^2 / range), with the division by the range written as a product.
+float Falloff(vec3 toLight, float inverseRange) {
+  return 1.0 / (1.0 + dot(toLight, toLight) * inverseRange);
 }
 
-float TwoSided(vec3 N, vec3 toLight, float k) {
-  return abs(dot(N, Unit(toLight))) * Falloff(toLight, k);
+float TwoSided(vec3 N, vec3 toLight, float inverseRange) {
+  return abs(dot(N, Unit(toLight))) * Falloff(toLight, inverseRange);
 }
 
 void main() {
   vec4 texel = texture2D(decal, gl_TexCoord[0].st);
   if (texel.a < 0.5) discard;
   vec3 N = Unit(objNormal);
+  const float lampRange = 1.0 / 600.0;
 
-  float diffuse = TwoSided(N, lightPos.xyz - objPos, 600.0);
-  diffuse += TwoSided(N, light2Pos.xyz - objPos, 600.0);
-  diffuse += TwoSided(N, light3Pos.xyz - objPos, 600.0);
-  diffuse += TwoSided(N, light4Pos.xyz - objPos, 600.0);
-  // The headlight is a spot where its direction is known, a point light otherwise.
+  float diffuse = TwoSided(N, lightPos.xyz - objPos, lampRange);
+  diffuse += TwoSided(N, light2Pos.xyz - objPos, lampRange);
+  diffuse += TwoSided(N, light3Pos.xyz - objPos, lampRange);
+  diffuse += TwoSided(N, light4Pos.xyz - objPos, lampRange);
+  // The headlight is a spot where its direction is known, a point light otherwise; the spot is
+  // the cosine between its beam and the ray to the point, to the 8th power.
   vec3 L5 = light5Pos.xyz - objPos;
-  float cone = pow(max(dot(-Unit(L5), Unit(light5Ori)), 0.0), 8.0);
-  if (dot(light5Ori, light5Ori) == 0.0) cone = 1.0;
-  diffuse += TwoSided(N, L5, 2500.0) * cone;
+  float ori = dot(light5Ori, light5Ori);
+  float cone = max(-dot(Unit(L5), light5Ori) * inversesqrt(max(ori, 1.0e-12)), 0.0);
+  cone *= cone;
+  cone *= cone;
+  cone = ori == 0.0 ? 1.0 : cone * cone;
+  diffuse += TwoSided(N, L5, 1.0 / 2500.0) * cone;
 
-  vec3 rgb = texel.rgb * (matAmbient + matDiffuse * lightColorLocal * diffuse);
-  rgb += emissive * vec3(1.0, 0.35, 0.1) * texel.rgb;
+  vec3 rgb = texel.rgb * (matAmbient + matDiffuse * lightColorLocal * diffuse + emissive * vec3(1.0, 0.35, 0.1));
 
   // smoothstep is undefined for T0 >= T1 (both are 0 before the first race): no fade then.
   float fade = T1 > T0 ? 1.0 - smoothstep(T0, T1, distance(objPos, cameraPos)) : 1.0;

@@ -25,11 +25,17 @@ uniform float emissive;
 varying vec3 objPos;
 varying vec3 objNormal;
 
-// Powers with a constant exponent are squarings (pow is exp2(log2()) there), and the division
-// by a light's range is a product.
+// The software rasterizer computes every expression for every pixel: powers with a constant
+// exponent are squarings (its pow is exp2(log2())), a division by a constant is a product, and a
+// light's direction is normalised after its dot product.
 
 vec3 Unit(vec3 v) {
   return v * inversesqrt(max(dot(v, v), 1.0e-12));
+}
+
+// 1 / |v|, or a large finite value for a zero vector (whose products then stay 0).
+float InverseLength(vec3 v) {
+  return inversesqrt(max(dot(v, v), 1.0e-12));
 }
 
 // 1 / (1 + d^2 / range), with the division by the range written as a product.
@@ -37,9 +43,14 @@ float Falloff(vec3 toLight, float inverseRange) {
   return 1.0 / (1.0 + dot(toLight, toLight) * inverseRange);
 }
 
+// The Lambert term of a point light, its direction normalised after the dot product.
+float Lambert(vec3 N, vec3 toLight) {
+  return max(dot(N, toLight) * InverseLength(toLight), 0.0);
+}
+
 // The headlight's spot: the cosine between its beam and the ray to the point, to the 8th power.
-float Spot(vec3 Lu) {
-  float c = max(-dot(Lu, light5Ori) * inversesqrt(max(dot(light5Ori, light5Ori), 1.0e-12)), 0.0);
+float Spot(vec3 toLight) {
+  float c = max(-dot(toLight, light5Ori) * InverseLength(toLight) * InverseLength(light5Ori), 0.0);
   c *= c;
   c *= c;
   return c * c;
@@ -53,18 +64,17 @@ void main() {
   const float headlightRange = 1.0 / 2500.0;
   float diffuse = 0.0;
   vec3 L = lightPos.xyz - objPos;
-  diffuse += max(dot(N, Unit(L)), 0.0) * Falloff(L, lampRange);
+  diffuse += Lambert(N, L) * Falloff(L, lampRange);
   L = light2Pos.xyz - objPos;
-  diffuse += max(dot(N, Unit(L)), 0.0) * Falloff(L, lampRange);
+  diffuse += Lambert(N, L) * Falloff(L, lampRange);
   L = light3Pos.xyz - objPos;
-  diffuse += max(dot(N, Unit(L)), 0.0) * Falloff(L, lampRange);
+  diffuse += Lambert(N, L) * Falloff(L, lampRange);
   L = light4Pos.xyz - objPos;
-  diffuse += max(dot(N, Unit(L)), 0.0) * Falloff(L, lampRange);
+  diffuse += Lambert(N, L) * Falloff(L, lampRange);
   L = light5Pos.xyz - objPos;
-  vec3 Lu = Unit(L);
-  diffuse += max(dot(N, Lu), 0.0) * Falloff(L, headlightRange) * Spot(Lu);
+  diffuse += Lambert(N, L) * Falloff(L, headlightRange) * Spot(L);
 
-  float moon = max(-dot(N, lightOri) * inversesqrt(max(dot(lightOri, lightOri), 1.0e-12)), 0.0);
+  float moon = max(-dot(N, lightOri) * InverseLength(lightOri), 0.0);
 
   float lit = lightColorLocal * diffuse + lightColorGlobal * moon;
   vec3 rgb = albedo * (matAmbient + emissive + matDiffuse * lit + LightNow * (1.0 - texel.a));

@@ -26,11 +26,16 @@ varying vec3 objTangent;
 varying vec3 objBinormal;
 
 // The software rasterizer computes every expression for every pixel, uniforms-only ones too, and
-// turns pow into exp2(log2()): powers with a constant exponent are squarings, and each light's
-// terms share one normalisation.
+// turns pow into exp2(log2()): powers with a constant exponent are squarings, a division by a
+// constant is a product, and a vector that only feeds one dot product is normalised after it.
 
 vec3 Unit(vec3 v) {
   return v * inversesqrt(max(dot(v, v), 1.0e-12));
+}
+
+// 1 / |v|, or a large finite value for a zero vector (whose products then stay 0).
+float InverseLength(vec3 v) {
+  return inversesqrt(max(dot(v, v), 1.0e-12));
 }
 
 // 1 / (1 + d^2 / range), with the division by the range written as a product.
@@ -41,13 +46,13 @@ float Falloff(vec3 toLight, float inverseRange) {
 // Blinn highlight for the unit light direction Lu; none where the light is behind the surface.
 float Highlight(vec3 N, vec3 Lu, vec3 V, float exponent) {
   vec3 H = Lu + V;
-  float facingHalf = dot(N, H) * inversesqrt(max(dot(H, H), 1.0e-12));
+  float facingHalf = dot(N, H) * InverseLength(H);
   return dot(N, Lu) > 0.0 ? pow(max(facingHalf, 0.0), exponent) : 0.0;
 }
 
 // The headlight's spot: the cosine between its beam and the ray to the point, to the 8th power.
 float Spot(vec3 Lu) {
-  float c = max(-dot(Lu, light5Ori) * inversesqrt(max(dot(light5Ori, light5Ori), 1.0e-12)), 0.0);
+  float c = max(-dot(Lu, light5Ori) * InverseLength(light5Ori), 0.0);
   c *= c;
   c *= c;
   return c * c;
@@ -94,7 +99,7 @@ void main() {
   diffuse += max(dot(N, Lu), 0.0) * a;
   specular += Highlight(N, Lu, V, exponent) * a;
 
-  float moon = max(-dot(N, lightOri) * inversesqrt(max(dot(lightOri, lightOri), 1.0e-12)), 0.0);
+  float moon = max(-dot(N, lightOri) * InverseLength(lightOri), 0.0);
   float distantSpec = Highlight(N, Unit(light6Pos.xyz - objPos), V, exponent);
 
   float lit = lightColorLocal * diffuse + lightColorGlobal * moon;

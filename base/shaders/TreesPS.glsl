@@ -20,8 +20,9 @@ uniform vec3 cameraPos;
 varying vec3 objPos;
 varying vec3 objNormal;
 
-// Powers with a constant exponent are squarings (pow is exp2(log2()) there), and the division
-// by a light's range is a product.
+// The software rasterizer computes every expression for every pixel: powers with a constant
+// exponent are squarings (its pow is exp2(log2())), a division by a constant is a product, and a
+// light's direction is normalised after its dot product.
 
 vec3 Unit(vec3 v) {
   return v * inversesqrt(max(dot(v, v), 1.0e-12));
@@ -32,8 +33,14 @@ float Falloff(vec3 toLight, float inverseRange) {
   return 1.0 / (1.0 + dot(toLight, toLight) * inverseRange);
 }
 
+// 1 / |v|, or a large finite value for a zero vector (whose products then stay 0).
+float InverseLength(vec3 v) {
+  return inversesqrt(max(dot(v, v), 1.0e-12));
+}
+
+// Lit from either side: the Lambert term of the light's direction, normalised after the dot product.
 float TwoSided(vec3 N, vec3 toLight, float inverseRange) {
-  return abs(dot(N, Unit(toLight))) * Falloff(toLight, inverseRange);
+  return abs(dot(N, toLight)) * InverseLength(toLight) * Falloff(toLight, inverseRange);
 }
 
 void main() {
@@ -49,11 +56,10 @@ void main() {
   // The headlight is a spot where its direction is known, a point light otherwise; the spot is
   // the cosine between its beam and the ray to the point, to the 8th power.
   vec3 L5 = light5Pos.xyz - objPos;
-  float ori = dot(light5Ori, light5Ori);
-  float cone = max(-dot(Unit(L5), light5Ori) * inversesqrt(max(ori, 1.0e-12)), 0.0);
+  float cone = max(-dot(L5, light5Ori) * InverseLength(L5) * InverseLength(light5Ori), 0.0);
   cone *= cone;
   cone *= cone;
-  cone = ori == 0.0 ? 1.0 : cone * cone;
+  cone = dot(light5Ori, light5Ori) == 0.0 ? 1.0 : cone * cone;
   diffuse += TwoSided(N, L5, 1.0 / 2500.0) * cone;
 
   vec3 rgb = texel.rgb * (matAmbient + matDiffuse * lightColorLocal * diffuse + emissive * vec3(1.0, 0.35, 0.1));

@@ -190,6 +190,17 @@ class ShaderMaths : public GlTest {
     gl.glUniform3fARB(u.cameraPos, 0, 0, 5);
   }
 
+  // Light's own uniforms for opaque paint: the reflection map on unit 1, the normal map on unit 2.
+  static void Paint(const ShaderUniforms& u, float reflection) {
+    const ShaderEntryPoints& gl = g_shaderEntryPoints;
+    gl.glUniform1iARB(u.decal2, 1);
+    gl.glUniform1iARB(u.decal3, 2);
+    gl.glUniform1fARB(u.RefInt, reflection);
+    gl.glUniform1fARB(u.LightNow, 0.0f);
+    gl.glUniform1fARB(u.GlassNow, 0.0f);
+    gl.glUniform1fARB(u.GlassAlpha, 0.0f);
+  }
+
   std::vector<GLuint> textures_;
   static bool started_;
 };
@@ -303,12 +314,7 @@ TEST_F(ShaderMaths, LightWritesOpaqueAlphaAndPartialGlass) {
   gl.glUseProgramObjectARB(g_lightProgram);
   Materials(u, 1.25f);
   ParkLights(u);
-  gl.glUniform1iARB(u.decal2, 1);
-  gl.glUniform1iARB(u.decal3, 2);
-  gl.glUniform1fARB(u.RefInt, 1.0f);
-  gl.glUniform1fARB(u.LightNow, 0.0f);
-  gl.glUniform1fARB(u.GlassNow, 0.0f);
-  gl.glUniform1fARB(u.GlassAlpha, 0.0f);
+  Paint(u, 1.0f);
   DrawQuad(0.0f);
   const Pixel opaque = Read(32, 32);
   EXPECT_EQ(opaque[3], 1.0f);
@@ -449,3 +455,64 @@ TEST_F(ShaderMaths, ParkedLightsAndFlatMapsChangeNothing) {
 }
 
 }  // namespace
+
+// One light at a time over a grey pane, against the lighting formula worked out here: a street
+// lamp falls off as 1 / (1 + d^2 / 600); the headlight as 1 / (1 + d^2 / 2500) times the cosine
+// between its beam (of any length) and the ray to the point, to the 8th power, and as a plain
+// point light in Trees when it has no direction.
+TEST_F(ShaderMaths, EachLightFallsOffAndTheHeadlightSpotNarrowsAsTheFormulaSays) {
+  BindColour(0, 0.6f, 0.6f, 0.6f, 1.0f);
+  BindColour(1, 128 / 255.0f, 128 / 255.0f, 1.0f, 1.0f);  // a flat normal map (RoadBump), no reflection (Light)
+  BindColour(2, 128 / 255.0f, 128 / 255.0f, 1.0f, 1.0f);  // a flat normal map (Light)
+  const ShaderEntryPoints& gl = g_shaderEntryPoints;
+  const double pixel = 32.5 / 64.0 * 2.0 - 1.0;  // object x and y of pixel (32, 32); z is 0
+  const struct {
+    const char* what;
+    bool headlight;
+    float height, beamDegrees, beamLength;  // the light straight above the pixel's column
+  } cases[] = {{"lamp near", false, 3, 0, 0},          {"lamp far", false, 20, 0, 0},
+               {"headlight along the beam", true, 40, 0, 1}, {"headlight 25 degrees off", true, 40, 25, 3},
+               {"headlight 40 degrees off", true, 10, 40, 0.5f}, {"headlight facing away", true, 10, 100, 1},
+               {"headlight without a direction", true, 30, 0, 0}};
+  for (GLhandleARB program : {g_mapProgram, g_roadBumpProgram, g_treesProgram, g_lightProgram}) {
+    const ShaderUniforms& u = program == g_mapProgram        ? g_mapUniforms
+                              : program == g_roadBumpProgram ? g_roadBumpUniforms
+                              : program == g_treesProgram    ? g_treesUniforms
+                                                             : g_lightUniforms;
+    const bool trees = program == g_treesProgram;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << (program == g_mapProgram        ? "Map"
+                                          : program == g_roadBumpProgram ? "RoadBump"
+                                          : trees                        ? "Trees"
+                                                                         : "Light")
+                                      << ", " << c.what);
+      BeginLit(false);
+      gl.glUseProgramObjectARB(program);
+      Materials(u, 1.25f);
+      ParkLights(u);
+      gl.glUniform1iARB(u.normalMap, 1);
+      Paint(u, 0.0f);
+      gl.glUniform1fARB(u.T0, 0.0f);
+      gl.glUniform1fARB(u.T1, 0.0f);
+      const double beam = c.beamDegrees * 3.14159265358979 / 180.0;
+      const float ori[3] = {static_cast<float>(c.beamLength * std::sin(beam)), 0.0f,
+                            static_cast<float>(-c.beamLength * std::cos(beam))};
+      gl.glUniform4fARB(c.headlight ? u.light5Pos : u.lightPos, 0, 0, c.height, 1);
+      gl.glUniform3fARB(u.light5Ori, ori[0], ori[1], ori[2]);
+      DrawQuad(0.0f);
+
+      const double toLight[3] = {-pixel, -pixel, c.height};
+      const double d2 = toLight[0] * toLight[0] + toLight[1] * toLight[1] + toLight[2] * toLight[2];
+      const double lambert = c.height / std::sqrt(d2);
+      double light = lambert / (1.0 + d2 / (c.headlight ? 2500.0 : 600.0));
+      if (c.headlight && c.beamLength > 0.0f) {
+        const double cosine = -(toLight[0] * ori[0] + toLight[2] * ori[2]) / std::sqrt(d2) / c.beamLength;
+        light *= std::pow(std::max(cosine, 0.0), 8.0);
+      } else if (c.headlight && !trees) {
+        light = 0.0;  // a spot along no direction lights nothing
+      }
+      const double want = 0.6 * (0.25 + 0.75 * 1.25 * light);
+      EXPECT_NEAR(Read(32, 32)[0], std::min(want, 1.0), 1.5 / 255) << "light " << light;
+    }
+  }
+}

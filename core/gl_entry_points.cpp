@@ -7,6 +7,7 @@
 FboEntryPoints g_fboEntryPoints;
 MultitextureEntryPoints g_multitextureEntryPoints;
 ShaderEntryPoints g_shaderEntryPoints;
+BufferEntryPoints g_bufferEntryPoints;
 
 namespace {
 bool g_extensionsOverridden = false;

@@ -89,10 +89,20 @@ struct ShaderEntryPoints {
   PFNGLUNIFORMMATRIX4FVARBPROC glUniformMatrix4fvARB = nullptr;
 };
 
+// The vertex-buffer-object functions; all null where the driver has none (the models are then
+// drawn from client arrays).
+struct BufferEntryPoints {
+  PFNGLGENBUFFERSARBPROC glGenBuffersARB = nullptr;
+  PFNGLBINDBUFFERARBPROC glBindBufferARB = nullptr;
+  PFNGLBUFFERDATAARBPROC glBufferDataARB = nullptr;
+  PFNGLDELETEBUFFERSARBPROC glDeleteBuffersARB = nullptr;
+};
+
 // The tables every caller goes through; filled by the renderer's start-up.
 extern FboEntryPoints g_fboEntryPoints;
 extern MultitextureEntryPoints g_multitextureEntryPoints;
 extern ShaderEntryPoints g_shaderEntryPoints;
+extern BufferEntryPoints g_bufferEntryPoints;
 
 // Makes a texture unit active (nothing when the driver has no multitexturing).
 void SelectTextureUnit(GLenum unit);

@@ -53,6 +53,7 @@ Vector3 OrthogonalizeToNormal(const Vector3& n, const Vector3& v) {
 // [SECTION] Tangent frames
 
 void ModelBase::ComputeTangents() {
+  ArraysChanged();
   std::size_t corners = 0;
   for (const ModelGroup& g : groups) corners += 3 * g.triangleIndices.size();
   tangents.assign(corners, ModelVector{});
@@ -138,63 +139,110 @@ void BackToUnitZero(GLenum used) {
   glEnable(GL_TEXTURE_2D);
 }
 
+// Element `at` of a client array, or its byte offset in the bound buffer when base is null.
+template <class T>
+const void* ArrayAt(const T* base, std::size_t at) {
+  if (base) return base + at;
+  return reinterpret_cast<const void*>(at * sizeof(T));
+}
+
 void LightUniform(GLint location, float value) {
   if (g_shaderEntryPoints.glUniform1fARB) g_shaderEntryPoints.glUniform1fARB(location, value);
 }
 
 }  // namespace
 
-void ModelBase::SendGroup(const ModelGroup& group, std::size_t corner, Frames frames) const {
+const ModelBatches& ModelBase::Batches(bool framed) const {
+  ModelBatches& b = framed ? framedBatches_ : plainBatches_;
+  // A model whose groups were replaced without ArraysChanged must not draw runs that are not there.
+  if (b.built && b.runs.size() == groups.size()) return b;
+  BuildModelBatches(*this, framed, &b);
+  const BufferEntryPoints& e = g_bufferEntryPoints;
+  if (!e.glGenBuffersARB || b.vertexCount == 0) return b;
+  if (b.vertexBuffer == 0) {
+    GLuint names[2] = {};
+    e.glGenBuffersARB(2, names);
+    b.vertexBuffer = names[0];
+    b.indexBuffer = names[1];
+    b.deleteBuffers = e.glDeleteBuffersARB;
+  }
+  e.glBindBufferARB(GL_ARRAY_BUFFER_ARB, b.vertexBuffer);
+  e.glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(b.vertexData.size() * sizeof(float)),
+                    b.vertexData.data(), GL_STATIC_DRAW_ARB);
+  e.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, b.indexBuffer);
+  if (b.ShortIndices())
+    e.glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB,
+                      static_cast<GLsizeiptrARB>(b.shortIndices.size() * sizeof(std::uint16_t)),
+                      b.shortIndices.data(), GL_STATIC_DRAW_ARB);
+  else
+    e.glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB,
+                      static_cast<GLsizeiptrARB>(b.longIndices.size() * sizeof(std::uint32_t)),
+                      b.longIndices.data(), GL_STATIC_DRAW_ARB);
+  e.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+  e.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+  // The buffers are the only copy now.
+  b.vertexData = {};
+  b.shortIndices = {};
+  b.longIndices = {};
+  return b;
+}
+
+ModelBase::Sending ModelBase::BeginSending(Frames frames) const {
   const auto clientUnit = g_multitextureEntryPoints.glClientActiveTextureARB;
-  const bool withFrames = frames == Frames::Sent && g_multitextureEntryPoints.glMultiTexCoord3fARB != nullptr;
-  if (withFrames && !clientUnit) {
-    SendGroupImmediate(group, corner);
-    return;
+  const bool framed = frames == Frames::Sent && g_multitextureEntryPoints.glMultiTexCoord3fARB != nullptr;
+  if (framed && !clientUnit) return {nullptr, true};
+  const ModelBatches& b = Batches(framed);
+  // The corners go to GL as one indexed array batch per group: far fewer driver calls than a call
+  // per attribute, and each shared corner is shaded once.
+  const bool buffered = b.vertexBuffer != 0;
+  if (buffered) {
+    g_bufferEntryPoints.glBindBufferARB(GL_ARRAY_BUFFER_ARB, b.vertexBuffer);
+    g_bufferEntryPoints.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, b.indexBuffer);
   }
-  // The corners go to GL as one array batch: far fewer driver calls than a call per attribute,
-  // which a software renderer pays for on every frame. Built afresh each time, so a model that
-  // changes after loading is always drawn as it is now.
-  constexpr int kStride = 14;  // position 3, normal 3, (s, t) 2, tangent 3, binormal 3
-  static thread_local std::vector<float> corners;
-  const std::size_t count = 3 * group.triangleIndices.size();
-  if (count == 0) return;
-  corners.resize(count * kStride);
-  float* out = corners.data();
-  for (std::int32_t index : group.triangleIndices) {
-    const ModelTriangle& t = triangles[static_cast<std::size_t>(index)];
-    for (int c = 0; c < 3; ++c, ++corner, out += kStride) {
-      const float* position = vertices[t.vertexIndices[c]].position;
-      out[0] = position[0], out[1] = position[1], out[2] = position[2];
-      out[3] = t.normals[c][0], out[4] = t.normals[c][1], out[5] = t.normals[c][2];
-      out[6] = t.s[c], out[7] = t.t[c];
-      if (!withFrames) continue;
-      // A model whose frames were never computed sends zero frames rather than reading past them.
-      const ModelVector tangent = corner < tangents.size() ? tangents[corner] : ModelVector{};
-      const ModelVector binormal = corner < binormals.size() ? binormals[corner] : ModelVector{};
-      out[8] = tangent.x, out[9] = tangent.y, out[10] = tangent.z;
-      out[11] = binormal.x, out[12] = binormal.y, out[13] = binormal.z;
-    }
-  }
-  const GLsizei stride = kStride * sizeof(float);
-  const float* base = corners.data();
+  const auto stride = static_cast<GLsizei>(static_cast<std::size_t>(b.Floats()) * sizeof(float));
+  const float* base = buffered ? nullptr : b.vertexData.data();
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
-  glVertexPointer(3, GL_FLOAT, stride, base);
-  glNormalPointer(GL_FLOAT, stride, base + 3);
-  if (withFrames) {
+  glVertexPointer(3, GL_FLOAT, stride, ArrayAt(base, 0));
+  glNormalPointer(GL_FLOAT, stride, ArrayAt(base, 3));
+  if (framed) {
     clientUnit(GL_TEXTURE1_ARB);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(3, GL_FLOAT, stride, base + 8);
+    glTexCoordPointer(3, GL_FLOAT, stride, ArrayAt(base, 8));
     clientUnit(GL_TEXTURE2_ARB);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(3, GL_FLOAT, stride, base + 11);
+    glTexCoordPointer(3, GL_FLOAT, stride, ArrayAt(base, 11));
   }
   if (clientUnit) clientUnit(GL_TEXTURE0_ARB);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glTexCoordPointer(2, GL_FLOAT, stride, base + 6);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+  glTexCoordPointer(2, GL_FLOAT, stride, ArrayAt(base, 6));
+  return {&b, framed};
+}
+
+void ModelBase::SendGroup(const Sending& sending, std::size_t group, std::size_t corner) const {
+  if (!sending.batches) {
+    SendGroupImmediate(groups[group], corner);
+    return;
+  }
+  const ModelBatches& b = *sending.batches;
+  const ModelBatchRun& run = b.runs[group];
+  if (run.count == 0) return;
+  const bool buffered = b.vertexBuffer != 0;
+  const auto count = static_cast<GLsizei>(run.count);
+  if (b.ShortIndices()) {
+    const std::uint16_t* indices = buffered ? nullptr : b.shortIndices.data();
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, ArrayAt(indices, run.first));
+  } else {
+    const std::uint32_t* indices = buffered ? nullptr : b.longIndices.data();
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, ArrayAt(indices, run.first));
+  }
+}
+
+void ModelBase::EndSending(const Sending& sending) const {
+  if (!sending.batches) return;
+  const auto clientUnit = g_multitextureEntryPoints.glClientActiveTextureARB;
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  if (withFrames) {
+  if (sending.framed) {
     clientUnit(GL_TEXTURE1_ARB);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     clientUnit(GL_TEXTURE2_ARB);
@@ -203,6 +251,10 @@ void ModelBase::SendGroup(const ModelGroup& group, std::size_t corner, Frames fr
   }
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
+  if (sending.batches->vertexBuffer != 0) {
+    g_bufferEntryPoints.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    g_bufferEntryPoints.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+  }
 }
 
 void ModelBase::SendGroupImmediate(const ModelGroup& group, std::size_t corner) const {
@@ -236,46 +288,54 @@ bool HasBothTextures(const ModelMaterial* m) { return m && m->textureName != 0 &
 }  // namespace
 
 void ModelBase::Draw() const {
-  for (const ModelGroup& g : groups) {
-    if (const ModelMaterial* m = MaterialOf(materials, g)) glBindTexture(GL_TEXTURE_2D, m->textureName);
-    SendGroup(g, 0, Frames::None);
+  const Sending sending = BeginSending(Frames::None);
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (const ModelMaterial* m = MaterialOf(materials, groups[i])) glBindTexture(GL_TEXTURE_2D, m->textureName);
+    SendGroup(sending, i, 0);
   }
+  EndSending(sending);
 }
 
 void ModelBase::DrawBumped() const {
+  const Sending sending = BeginSending(Frames::Sent);
   std::size_t corner = 0;
-  for (const ModelGroup& g : groups) {
-    const ModelMaterial* m = MaterialOf(materials, g);
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const ModelMaterial* m = MaterialOf(materials, groups[i]);
     if (HasBothTextures(m)) {
       EnableTextureOn(GL_TEXTURE1_ARB, m->alphamapName);
       EnableTextureOn(GL_TEXTURE0_ARB, m->textureName);
     }
-    SendGroup(g, corner, Frames::Sent);
-    corner += 3 * g.triangleIndices.size();
+    SendGroup(sending, i, corner);
+    corner += 3 * groups[i].triangleIndices.size();
   }
+  EndSending(sending);
   BackToUnitZero(GL_TEXTURE1_ARB);
 }
 
 void ModelBase::DrawBumpedOverride(std::uint32_t texture) const {
+  const Sending sending = BeginSending(Frames::Sent);
   std::size_t corner = 0;
-  for (const ModelGroup& g : groups) {
-    const ModelMaterial* m = MaterialOf(materials, g);
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const ModelMaterial* m = MaterialOf(materials, groups[i]);
     if (HasBothTextures(m)) {
       EnableTextureOn(GL_TEXTURE2_ARB, m->alphamapName);
       EnableTextureOn(GL_TEXTURE0_ARB, texture == kModelOwnTexture ? m->textureName : texture);
     }
-    SendGroup(g, corner, Frames::Sent);
-    corner += 3 * g.triangleIndices.size();
+    SendGroup(sending, i, corner);
+    corner += 3 * groups[i].triangleIndices.size();
   }
+  EndSending(sending);
   BackToUnitZero(GL_TEXTURE2_ARB);
 }
 
 void ModelBase::DrawTangentSpace() const {
+  const Sending sending = BeginSending(Frames::Sent);
   std::size_t corner = 0;
-  for (const ModelGroup& g : groups) {
-    SendGroup(g, corner, Frames::Sent);
-    corner += 3 * g.triangleIndices.size();
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    SendGroup(sending, i, corner);
+    corner += 3 * groups[i].triangleIndices.size();
   }
+  EndSending(sending);
 }
 
 void ModelBase::DrawCarBody(float a, float b, float c) const {
@@ -289,6 +349,7 @@ void ModelBase::DrawCarBody(float a, float b, float c) const {
   LightUniform(u.RefInt, 0.0f);
   LightUniform(u.GlassAlpha, 0.0f);
   const float levels[3] = {a, b, c};
+  const Sending sending = BeginSending(Frames::None);
   for (std::size_t i = 0; i < groups.size(); ++i) {
     if (i < 3) {
       LightUniform(u.LightNow, levels[i]);
@@ -297,8 +358,9 @@ void ModelBase::DrawCarBody(float a, float b, float c) const {
       LightUniform(u.RefInt, 1.0f);
       LightUniform(u.GlassAlpha, 0.0f);
     }
-    SendGroup(groups[i], 0, Frames::None);
+    SendGroup(sending, i, 0);
   }
+  EndSending(sending);
   LightUniform(u.LightNow, 0.0f);
   LightUniform(u.RefInt, 0.0f);
   LightUniform(u.GlassAlpha, 0.0f);
@@ -307,5 +369,7 @@ void ModelBase::DrawCarBody(float a, float b, float c) const {
 
 void ModelBase::DrawWithTexture(std::uint32_t texture) const {
   glBindTexture(GL_TEXTURE_2D, texture);
-  for (const ModelGroup& g : groups) SendGroup(g, 0, Frames::None);
+  const Sending sending = BeginSending(Frames::None);
+  for (std::size_t i = 0; i < groups.size(); ++i) SendGroup(sending, i, 0);
+  EndSending(sending);
 }

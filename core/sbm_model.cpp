@@ -118,6 +118,8 @@ void ModelBase::Clear() {
     DeleteTexture(m.textureName);
     DeleteTexture(m.alphamapName);
   }
+  ReleaseModelBatches(&plainBatches_);
+  ReleaseModelBatches(&framedBatches_);
   tangents.clear();
   binormals.clear();
   groups.clear();
@@ -130,6 +132,17 @@ void ModelBase::Clear() {
   materials.shrink_to_fit();
   triangles.shrink_to_fit();
   vertices.shrink_to_fit();
+}
+
+void ModelBase::ArraysChanged() {
+  // The buffer names stay, to be filled again by the next draw on the drawing thread.
+  for (ModelBatches* b : {&plainBatches_, &framedBatches_}) {
+    b->built = false;
+    b->vertexData = {};
+    b->shortIndices = {};
+    b->longIndices = {};
+    b->runs = {};
+  }
 }
 
 bool DecodeSbm(std::span<const std::uint8_t> file, ModelBase* model) {

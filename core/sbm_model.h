@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/model_batches.h"
+
 // A float triple laid out like Vector3.
 struct ModelVector {
   float x = 0.0f;
@@ -75,7 +77,9 @@ class ModelBase {
 
   // [SECTION] Drawing, on the main thread. Each variant sends every group as one GL_TRIANGLES
   // batch, its triangles in list order, corners 0, 1, 2 (normal, texture coordinate (s, t),
-  // position). Programs, matrices and the texture units not named stay the caller's.
+  // position). Programs, matrices and the texture units not named stay the caller's. The batches
+  // are built from the arrays below on the first draw and kept (in GL buffer objects where the
+  // driver has them) until ArraysChanged or Clear.
 
   // Binds each group's material texture on the active unit (a group without material binds
   // nothing).
@@ -100,8 +104,12 @@ class ModelBase {
   // Every group with this texture on the active unit.
   void DrawWithTexture(std::uint32_t texture) const;
 
-  // Back to the empty model: the GL textures are deleted and every array freed.
+  // Back to the empty model: the GL textures and buffers are deleted and every array freed.
   void Clear();
+  // Code that changes the arrays below of a model that has been drawn calls this, so that the
+  // next draw sends them as they are now. Clear (and so every load) and ComputeTangents call it.
+  // Makes no GL call: any thread may call it while the model is not being drawn.
+  void ArraysChanged();
   bool Empty() const { return groups.empty() && materials.empty() && triangles.empty() && vertices.empty(); }
 
   // Per triangle corner, in the order groups, each group's triangle list, corners 0, 1, 2;
@@ -115,11 +123,24 @@ class ModelBase {
 
  private:
   enum class Frames { None, Sent };
-  // One group's batch; frames says whether each corner's tangent frame goes along. corner is the
-  // running corner number of the group's first corner.
-  void SendGroup(const ModelGroup& group, std::size_t corner, Frames frames) const;
-  // The same batch corner by corner, with its frames, for a driver without client texture units.
+  // How a variant's groups go to GL: the kept batches with their arrays set up (batches null:
+  // corner by corner, for a driver that sends frames without client texture units).
+  struct Sending {
+    const ModelBatches* batches = nullptr;
+    bool framed = false;
+  };
+  // Frames says whether each corner's tangent frame goes along. Sets up the arrays.
+  Sending BeginSending(Frames frames) const;
+  // Group number group's batch; corner is the running corner number of its first corner.
+  void SendGroup(const Sending& sending, std::size_t group, std::size_t corner) const;
+  void EndSending(const Sending& sending) const;
+  // One group's batch corner by corner, with its frames.
   void SendGroupImmediate(const ModelGroup& group, std::size_t corner) const;
+  // The batches for this kind of draw, built and uploaded first when the arrays changed.
+  const ModelBatches& Batches(bool framed) const;
+
+  mutable ModelBatches plainBatches_;
+  mutable ModelBatches framedBatches_;
 
   static inline std::atomic<int> s_liveCount{0};
 };

@@ -308,6 +308,18 @@ bool LoadMultitextureEntryPoints() {
   return true;
 }
 
+bool LoadBufferEntryPoints() {
+  g_bufferEntryPoints = BufferEntryPoints{};
+  if (!HasExtensionToken(ReadExtensionString(), "GL_ARB_vertex_buffer_object")) return false;
+  BufferEntryPoints e;
+  const bool all = FetchEntryPoint(e.glGenBuffersARB, "glGenBuffersARB") &&
+                   FetchEntryPoint(e.glBindBufferARB, "glBindBufferARB") &&
+                   FetchEntryPoint(e.glBufferDataARB, "glBufferDataARB") &&
+                   FetchEntryPoint(e.glDeleteBuffersARB, "glDeleteBuffersARB");
+  if (all) g_bufferEntryPoints = e;
+  return all;
+}
+
 // [SECTION] InitRenderer
 
 bool InitRenderer() {
@@ -361,6 +373,7 @@ bool InitRenderer() {
     return FailWithMessage("GL_ARB_multitexture or GL_EXT_texture_env_combine extension was not found");
   if (!HasExtensionToken(ext, "GL_ARB_texture_rectangle"))
     return FailWithMessage("GL_ARB_texture_rectangle extension was not found");
+  LoadBufferEntryPoints();  // optional: without it the models draw from client arrays
 
   SetGlobalState();
   LoadEarlyAssets();

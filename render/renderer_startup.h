@@ -54,6 +54,9 @@ bool InitRenderer();
 // Fetches the six multitexture functions when the extension list names both GL_ARB_multitexture
 // and GL_EXT_texture_env_combine. False otherwise, with nothing fetched.
 bool LoadMultitextureEntryPoints();
+// Fetches the four vertex-buffer-object functions when the extension list names
+// GL_ARB_vertex_buffer_object. False otherwise, or when one is missing, with the table left null.
+bool LoadBufferEntryPoints();
 // True when some newline-separated line of list holds the letters of word in order, adjacent or
 // not (an exact name always matches).
 bool HasExtensionWord(const std::string& list, const char* word);

@@ -29,7 +29,7 @@ class ModelDrawing : public GlTest {
  protected:
   static void SetUpTestSuite() {
     if (!gl_test::OpenWindow(256, 192)) return;
-    ready_ = LoadMultitextureEntryPoints() && LinkShaderPrograms();
+    ready_ = LoadMultitextureEntryPoints() && LoadBufferEntryPoints() && LinkShaderPrograms();
   }
   void SetUp() override {
     GlTest::SetUp();
@@ -237,7 +237,7 @@ TEST_F(ModelDrawing, EachVariantBindsTheTexturesItNamesAndKeepsTheRest) {
     ExpectBands(c.bands, c.what);
     EXPECT_EQ(UnitState(), c.after) << c.what;
   }
-  // Destroying the model deletes the textures its materials hold.
+  // Clearing the model deletes the textures its materials hold.
   const GLuint held = m.materials[0].textureName;
   ASSERT_TRUE(glIsTexture(held));
   m.Clear();
@@ -335,6 +335,65 @@ TEST_F(ModelDrawing, LampHousingsLightTheirFirstThreeGroupsByTheGivenLevels) {
   glBindTexture(GL_TEXTURE_2D, textures_[0]);
   bare.DrawCarBody(1, 1, 1);
   EXPECT_EQ(BoundOn(0), textures_[0]);
+}
+
+TEST_F(ModelDrawing, TheKeptBatchesFollowTheModelWhenItsArraysChange) {
+  Program("#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n");
+  g_lightUniforms = ShaderUniforms{};
+  const BufferEntryPoints buffers = g_bufferEntryPoints;
+  // Group 0's triangle covers (10, 20); moved up by 160 it covers (10, 180) instead.
+  const auto lit = [](int x, int y) { return gl_test::ProbeBackBuffer(x, y)[0] > 0.5f; };
+  const auto moveGroupZeroUp = [](ModelBase& m) {
+    for (int c = 0; c < 3; ++c) m.vertices[static_cast<std::size_t>(c)].position[1] += 160.0f;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(ModelBase&)> change;
+  } changes[] = {
+      {"a vertex moved, then ArraysChanged",
+       [&](ModelBase& m) {
+         moveGroupZeroUp(m);
+         m.ArraysChanged();
+       }},
+      {"cleared and built again",
+       [&](ModelBase& m) {
+         m.Clear();
+         BandModel(m);
+         moveGroupZeroUp(m);
+         m.ComputeTangents();
+       }},
+  };
+  for (const bool buffered : {true, false}) {
+    g_bufferEntryPoints = buffered ? buffers : BufferEntryPoints{};
+    for (const Case& c : changes)
+      for (const bool framed : {false, true}) {
+        const std::string what = std::string(buffered ? "buffers, " : "client arrays, ") + c.what +
+                                 (framed ? ", DrawTangentSpace" : ", Draw");
+        SbmModel m;
+        BandModel(m);
+        m.ComputeTangents();
+        const auto draw = [&] {
+          glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+          framed ? m.DrawTangentSpace() : m.Draw();
+        };
+        draw();
+        EXPECT_TRUE(lit(10, 20)) << what;
+        EXPECT_FALSE(lit(10, 180)) << what;
+        EXPECT_TRUE(lit(60, 20)) << what << ": group 1";
+        c.change(m);
+        draw();
+        EXPECT_FALSE(lit(10, 20)) << what << ": the old position is gone";
+        EXPECT_TRUE(lit(10, 180)) << what << ": the new position is drawn";
+        EXPECT_TRUE(lit(60, 20)) << what << ": group 1";
+        // The caller's client arrays see no buffer left bound.
+        GLint bound[2] = {-1, -1};
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING_ARB, &bound[0]);
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING_ARB, &bound[1]);
+        EXPECT_EQ(bound[0], 0) << what;
+        EXPECT_EQ(bound[1], 0) << what;
+      }
+  }
+  g_bufferEntryPoints = buffers;
 }
 
 }  // namespace

@@ -43,8 +43,6 @@ constexpr LampLook kCityLamps[4] = {
     {1, 0.25f, 0, 1.0f, kGlowEntry, 1.25f},   // rear indicator
 };
 
-bool IsPoliceModel(int model) { return model == 15 || model == 16; }
-
 neV3 Eye() { return g_camEyeDraw; }
 
 neV3 Flat(neV3 v) { return V3Normalized(neV3::Make(v[0], 0, v[2])); }
@@ -108,6 +106,8 @@ float LampAngleFade(float angle) {
   const float ramp = 2.0f * (1.0f - k);
   return ramp * ramp;
 }
+
+bool IsPoliceModel(int model) { return model == 15 || model == 16; }
 
 int LampRowOfModel(int model) { return model >= 0 && model < 17 ? kRowOfModel[model] : -1; }
 

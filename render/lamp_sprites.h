@@ -26,3 +26,5 @@ void DrawLampSprite(neV3 direction, int index, int kind, bool isRacer);
 float LampAngleFade(float angle);
 // The lamp-table row of a racing car's model, -1 for a number outside 0..16.
 int LampRowOfModel(int model);
+// The two police models, which carry the blinking light bar.
+bool IsPoliceModel(int model);

@@ -230,7 +230,8 @@ float LampReach(const float (&points)[N][3]) {
 void DrawOverlayPass() {
   DrawExhaustEffects();
   DrawCheckpointGate();
-  // With the frame's savings a car wholly outside the view sends none of its lamp sprites.
+  // With the frame's savings a car wholly outside the view sends none of its lamp sprites. A
+  // police car is always drawn: its light bar's blink advances as it draws.
   FrustumPlanes planes;
   if (g_raceFrameSavings) CurrentViewPlanes(planes);
   const auto inView = [&](const Matrix4& m, float reach) {
@@ -239,7 +240,9 @@ void DrawOverlayPass() {
   for (int slot = 0; slot < kRaceCarCount; ++slot) {
     g_lampCarMatrix = g_carMatrixDraw[slot];
     const int row = LampRowOfModel(g_cars[slot].model);
-    if (row >= 0 && row < kOpticaRows && !inView(g_lampCarMatrix, LampReach(g_optica[row]))) continue;
+    if (row >= 0 && row < kOpticaRows && !IsPoliceModel(g_cars[slot].model) &&
+        !inView(g_lampCarMatrix, LampReach(g_optica[row])))
+      continue;
     DrawCarLightFlares(ForwardAxis(g_lampCarMatrix), slot, true);
   }
   if (g_settings.cityTraffic > 0) {

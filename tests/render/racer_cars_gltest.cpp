@@ -23,6 +23,8 @@
 #include "game/world_loader.h"
 #include "race/race_snapshot.h"
 #include "render/garage_scene.h"
+#include "render/lamp_sprites.h"
+#include "render/race_scene.h"
 #include "render/lighting.h"
 #include "render/racer_cars.h"
 #include "render/renderer_startup.h"
@@ -291,3 +293,23 @@ TEST_F(RacerCarsGl, TailPlateReadsTheRightWayFromBehind) {
 }
 
 }  // namespace
+
+// Out of view, a car's lamp sprites are left out with the frame's savings, but a police car still
+// draws its light bar: the bar's blink advances as it is drawn, and must not stall while the car
+// is behind the camera.
+TEST_F(RacerCarsGl, APoliceLightBarBlinksOnOutOfView) {
+  const std::int32_t model = g_cars[1].model;
+  g_cars[1].model = 15;
+  for (int slot = 0; slot < kRaceCarCount; ++slot) g_carMatrixDraw[slot][14] = 200.0f;  // behind the eye
+  const float timeScale = g_timeScaleDraw;
+  g_timeScaleDraw = 1.0f;
+  for (const bool savings : {true, false}) {
+    g_raceFrameSavings = savings;
+    const float before = g_lightBarPhase;
+    DrawRacerCars(ScenePass::Overlay);
+    EXPECT_FLOAT_EQ(g_lightBarPhase, before + 0.01f) << (savings ? "with" : "without") << " the savings";
+  }
+  g_raceFrameSavings = true;
+  g_timeScaleDraw = timeScale;
+  g_cars[1].model = model;
+}

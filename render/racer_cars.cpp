@@ -127,12 +127,14 @@ float CarReach(int slot) {
   return std::max(body, mount + part);
 }
 
-// The racing cars to draw in this pass: all of them without the frame's savings.
-void FindCarsInView(bool inView[kRaceCarCount]) {
+// The racing cars of slots first to end - 1 to draw in this pass: all of them without the frame's
+// savings; the other slots are false.
+void FindCarsInView(bool inView[kRaceCarCount], int first = 0, int end = kRaceCarCount) {
   FrustumPlanes planes;
   CurrentViewPlanes(planes);
   for (int slot = 0; slot < kRaceCarCount; ++slot)
-    inView[slot] = !g_raceFrameSavings || ReachInView(planes, g_carMatrixDraw[slot], CarReach(slot));
+    inView[slot] = slot >= first && slot < end &&
+                   (!g_raceFrameSavings || ReachInView(planes, g_carMatrixDraw[slot], CarReach(slot)));
 }
 
 // [SECTION] The passes
@@ -180,8 +182,8 @@ void DrawMainPass(int first, int end) {
   Sh().glUniform1fARB(g_lightUniforms.LightNow, 0.0f);
   BindCarUnits();
   bool inView[kRaceCarCount];
-  FindCarsInView(inView);
-  for (int slot = std::max(first, 0); slot < std::min(end, kRaceCarCount); ++slot)
+  FindCarsInView(inView, first, end);
+  for (int slot = 0; slot < kRaceCarCount; ++slot)
     if (inView[slot]) DrawCarMain(slot);
   ReleaseCarUnits();
   Sh().glUseProgramObjectARB(0);

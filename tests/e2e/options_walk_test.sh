@@ -25,6 +25,18 @@ row_label() {
   convert "$WORK/probe.png" -crop "140x20+246+$y" -colorspace Gray -format '%[fx:int(255*maxima)]' info:
 }
 row() { [ "$(row_label "$1")" -gt 220 ]; }
+# The cursor's band on row $1: the highlighted row's middle is a bright cyan, the others stay a
+# dark blue (green below 60 where the band shows above 90).
+cursor_on() {
+  local y=$((233 + 154 * ($1 - 1) / 3))
+  snap && [ "$(convert "$WORK/probe.png" -crop "1x1+500+$y" -format '%[fx:int(255*g)]' info:)" -gt 80 ]
+}
+# Moves the cursor down one row at a time to row $1, each step seen before the next: a tap that
+# a slow frame missed is tapped again, and none is counted twice.
+cursor_down_to() {
+  local r
+  for r in $(seq 2 "$1"); do tap_until Down "cursor_on $r" 4 "cursor on row $r"; done
+}
 no_row() { [ "$(row_label "$1")" -lt 120 ]; }
 
 # Landmarks of the option window: its light title tab on both sides of the title, and how many
@@ -60,9 +72,7 @@ shot 1_graphics
 
 tap Right     # Display Resolution: the next mode the display offers
 tap Return    # Accept: the new resolution waits for the next start
-tap Down
-tap Down
-tap Down
+cursor_down_to 4
 tap Right     # City traffic: Normal to Max
 wait_until notice 10 "restart notice on Graphics"
 shot 2_graphics_changed
@@ -80,7 +90,7 @@ sleep 1
 tap Right
 tap_until Return controls 4 "controls screen"
 sleep 1
-for _ in 1 2 3 4; do tap Down; done   # Nitro
+cursor_down_to 5                      # Nitro
 tap Return                            # Change: the row reads "Press"
 sleep 0.5
 shot 4_controls_press

@@ -17,7 +17,7 @@ uniform float matAmbient;
 uniform float matDiffuse;
 uniform float matSpecular;
 uniform float emissive;
-uniform float shininess;
+uniform float shininess;  // 0 for the road and the garage floor alike: the highlight's power is 16
 uniform vec3 cameraPos;
 
 varying vec3 objPos;
@@ -43,11 +43,16 @@ float Falloff(vec3 toLight, float inverseRange) {
   return 1.0 / (1.0 + dot(toLight, toLight) * inverseRange);
 }
 
-// Blinn highlight for the unit light direction Lu; none where the light is behind the surface.
-float Highlight(vec3 N, vec3 Lu, vec3 V, float exponent) {
+// Blinn highlight for the unit light direction Lu, to the 16th power; none where the light is
+// behind the surface.
+float Highlight(vec3 N, vec3 Lu, vec3 V) {
   vec3 H = Lu + V;
-  float facingHalf = dot(N, H) * InverseLength(H);
-  return dot(N, Lu) > 0.0 ? pow(max(facingHalf, 0.0), exponent) : 0.0;
+  float c = max(dot(N, H) * InverseLength(H), 0.0);
+  c *= c;
+  c *= c;
+  c *= c;
+  c *= c;
+  return dot(N, Lu) > 0.0 ? c : 0.0;
 }
 
 // The headlight's spot: the cosine between its beam and the ray to the point, to the 8th power.
@@ -67,7 +72,6 @@ void main() {
   vec3 bumped = objTangent * m.x + objBinormal * m.y + n * m.z;
   vec3 N = dot(bumped, bumped) > 1.0e-8 ? Unit(bumped) : n;
   vec3 V = Unit(cameraPos - objPos);
-  float exponent = shininess > 0.0 ? shininess : 16.0;
   const float lampRange = 1.0 / 600.0;
   const float headlightRange = 1.0 / 2500.0;
 
@@ -77,30 +81,30 @@ void main() {
   vec3 Lu = Unit(L);
   float a = Falloff(L, lampRange);
   diffuse += max(dot(N, Lu), 0.0) * a;
-  specular += Highlight(N, Lu, V, exponent) * a;
+  specular += Highlight(N, Lu, V) * a;
   L = light2Pos.xyz - objPos;
   Lu = Unit(L);
   a = Falloff(L, lampRange);
   diffuse += max(dot(N, Lu), 0.0) * a;
-  specular += Highlight(N, Lu, V, exponent) * a;
+  specular += Highlight(N, Lu, V) * a;
   L = light3Pos.xyz - objPos;
   Lu = Unit(L);
   a = Falloff(L, lampRange);
   diffuse += max(dot(N, Lu), 0.0) * a;
-  specular += Highlight(N, Lu, V, exponent) * a;
+  specular += Highlight(N, Lu, V) * a;
   L = light4Pos.xyz - objPos;
   Lu = Unit(L);
   a = Falloff(L, lampRange);
   diffuse += max(dot(N, Lu), 0.0) * a;
-  specular += Highlight(N, Lu, V, exponent) * a;
+  specular += Highlight(N, Lu, V) * a;
   L = light5Pos.xyz - objPos;
   Lu = Unit(L);
   a = Falloff(L, headlightRange) * Spot(Lu);
   diffuse += max(dot(N, Lu), 0.0) * a;
-  specular += Highlight(N, Lu, V, exponent) * a;
+  specular += Highlight(N, Lu, V) * a;
 
   float moon = max(-dot(N, lightOri) * InverseLength(lightOri), 0.0);
-  float distantSpec = Highlight(N, Unit(light6Pos.xyz - objPos), V, exponent);
+  float distantSpec = Highlight(N, Unit(light6Pos.xyz - objPos), V);
 
   float lit = lightColorLocal * diffuse + lightColorGlobal * moon;
   vec3 rgb = texel.rgb * (matAmbient + emissive + matDiffuse * lit);

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/file_bytes.h"
@@ -120,6 +121,7 @@ void ModelBase::Clear() {
   }
   ReleaseModelBatches(&plainBatches_);
   ReleaseModelBatches(&framedBatches_);
+  reach_ = -1.0f;
   tangents.clear();
   binormals.clear();
   groups.clear();
@@ -134,7 +136,19 @@ void ModelBase::Clear() {
   vertices.shrink_to_fit();
 }
 
+float ModelBase::Reach() const {
+  if (reach_ < 0.0f) {
+    float farthest = 0.0f;
+    for (const ModelVertex& v : vertices)
+      farthest = std::max(farthest, v.position[0] * v.position[0] + v.position[1] * v.position[1] +
+                                        v.position[2] * v.position[2]);
+    reach_ = std::sqrt(farthest);
+  }
+  return reach_;
+}
+
 void ModelBase::ArraysChanged() {
+  reach_ = -1.0f;
   // The buffer names stay, to be filled again by the next draw on the drawing thread.
   for (ModelBatches* b : {&plainBatches_, &framedBatches_}) {
     b->built = false;

@@ -111,6 +111,9 @@ class ModelBase {
   // Makes no GL call: any thread may call it while the model is not being drawn.
   void ArraysChanged();
   bool Empty() const { return groups.empty() && materials.empty() && triangles.empty() && vertices.empty(); }
+  // The distance from the model's origin to its farthest vertex (0 without vertices): found at the
+  // first call and kept until ArraysChanged or Clear. For the drawing thread.
+  float Reach() const;
 
   // Per triangle corner, in the order groups, each group's triangle list, corners 0, 1, 2;
   // empty until the tangent frames are computed.
@@ -141,6 +144,7 @@ class ModelBase {
 
   mutable ModelBatches plainBatches_;
   mutable ModelBatches framedBatches_;
+  mutable float reach_ = -1.0f;  // negative: not found yet
 
   static inline std::atomic<int> s_liveCount{0};
 };

@@ -89,14 +89,7 @@ void CurrentViewPlanes(FrustumPlanes& planes) {
   PlanesOfClipMatrix(projection, view, planes);
 }
 
-float ModelReach(const ModelBase* model) {
-  float farthest = 0.0f;
-  if (model)
-    for (const ModelVertex& v : model->vertices)
-      farthest = std::max(farthest, v.position[0] * v.position[0] + v.position[1] * v.position[1] +
-                                        v.position[2] * v.position[2]);
-  return std::sqrt(farthest);
-}
+float ModelReach(const ModelBase* model) { return model ? model->Reach() : 0.0f; }
 
 bool ReachInView(const FrustumPlanes& planes, const Matrix4& placement, float reach) {
   const float* m = placement.m;

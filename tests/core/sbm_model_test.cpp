@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -228,6 +229,31 @@ TEST(Sbm, LoadReadsTheFileAndABadFileLeavesTheModelEmpty) {
   EXPECT_FALSE(m.Load("missing.sbm"));
   EXPECT_FALSE(m.Load(nullptr));
   EXPECT_TRUE(m.Empty());
+}
+
+// The reach the culling tests against: found once, then found again after every change the model
+// is told of, so a moved vertex or a reloaded model is never culled by a stale reach.
+TEST(Sbm, ReachFollowsTheArraysThroughChangesAndLoads) {
+  ScratchFolder folder;
+  SbmModel m;
+  EXPECT_EQ(m.Reach(), 0.0f) << "no vertices";
+  BuildModel(&m);
+  m.ArraysChanged();
+  EXPECT_FLOAT_EQ(m.Reach(), std::sqrt(7.25f));
+  m.vertices[1].position[0] = 4.0f;
+  m.ArraysChanged();
+  EXPECT_FLOAT_EQ(m.Reach(), 4.0f);
+  m.Clear();
+  EXPECT_EQ(m.Reach(), 0.0f);
+
+  SbmModel written;
+  BuildModel(&written);
+  ASSERT_TRUE(WriteSbm("model.sbm", written));
+  m.vertices = {{{9, 0, 0}}};
+  m.ArraysChanged();
+  EXPECT_FLOAT_EQ(m.Reach(), 9.0f);
+  ASSERT_TRUE(m.Load("model.sbm"));
+  EXPECT_FLOAT_EQ(m.Reach(), std::sqrt(7.25f));
 }
 
 }  // namespace

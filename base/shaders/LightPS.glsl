@@ -30,8 +30,6 @@ varying vec3 objPos;
 varying vec3 objNormal;
 varying vec3 objTangent;
 varying vec3 objBinormal;
-varying vec3 eyePos;
-varying vec3 eyeNormal;
 
 // The software rasterizer computes every expression for every pixel, uniforms-only ones too, and
 // turns pow into exp2(log2()): powers with a constant exponent are squarings, a division by a
@@ -121,7 +119,11 @@ void main() {
   vec3 rgb = albedo * (matAmbient + emissive + LightNow * 2.0 + matDiffuse * lit);
   rgb += vec3(matSpecular * (lightColorLocal * specular + lightColorGlobal * distantSpec));
 
-  // The map looks from the car back toward the viewer, hence the mirrored u.
+  // The map looks from the car back toward the viewer, hence the mirrored u. The eye-space
+  // vectors are the object-space ones turned here: both maps are affine, so this is what
+  // interpolating them from the vertices would give.
+  vec3 eyePos = (gl_ModelViewMatrix * vec4(objPos, 1.0)).xyz;
+  vec3 eyeNormal = gl_NormalMatrix * objNormal;
   vec3 R = reflect(Unit(eyePos), Unit(eyeNormal));
   vec2 uv = vec2(0.5 - 0.5 * R.x, 0.5 + 0.5 * R.y);
   rgb += RefInt * texture2D(decal2, uv).rgb * 0.4;

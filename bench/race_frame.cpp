@@ -10,7 +10,9 @@
 // Each setting is timed in --runs runs, each printing its ratio line, then a summary line with
 // the spread; then one more run with every pass of the frame timed on its own (each pass waits
 // for the GL to finish, so that run is slower) prints the per-pass table: each pass's mean time,
-// its share of the profiled frame and its cost in full-screen passes. Targets at the defaults:
+// its share of the profiled frame, its cost in full-screen passes and the drawing thread's own
+// processor time in it (the GL calls, vertex shading and triangle setup, which the rasterizer's
+// threads cannot share). Targets at the defaults:
 // median at most 20 full-screen passes, 95th percentile at most 30. Run from the repository root:
 //
 //   bench_race_frame [--game=PATH] [--track=N] [--frames=N] [--warmup=N] [--runs=N]
@@ -144,6 +146,10 @@ pid_t StartXServer() {
   return pid;
 }
 
+// The profile file's columns of the drawing thread's own processor time are named by this and the
+// pass; the game writes them after the passes' columns.
+constexpr const char* kProfileCpuPrefix = "cpu: ";
+
 // What one run of the game gave: the race frames after the warm-up, the yardstick passes, and
 // in a profiled run the pass names and one row per frame (its time, then each pass's).
 struct RunOutput {
@@ -258,20 +264,31 @@ void PrintProfile(const RunOutput& run, const char* label) {
   std::vector<double> mean(run.sectionNames.size() + 1, 0.0);
   for (const std::vector<double>& row : run.profileRows)
     for (std::size_t i = 0; i < row.size(); ++i) mean[i] += row[i] / static_cast<double>(n);
+  // The drawing thread's processor time of a pass, where the game wrote it (-1: not written).
+  const auto cpuOf = [&](const std::string& name) {
+    for (std::size_t i = 0; i < run.sectionNames.size(); ++i)
+      if (run.sectionNames[i] == kProfileCpuPrefix + name) return mean[i + 1];
+    return -1.0;
+  };
+  const auto isCpu = [](const std::string& name) { return name.rfind(kProfileCpuPrefix, 0) == 0; };
   const double frame = mean[0];
-  double passes = 0.0;
-  for (std::size_t i = 1; i < mean.size(); ++i) passes += mean[i];
+  double passes = 0.0, cpu = 0.0;
+  for (std::size_t i = 0; i < run.sectionNames.size(); ++i)
+    (isCpu(run.sectionNames[i]) ? cpu : passes) += mean[i + 1];
   std::printf("%s, per pass: %zu profiled frames, mean %.2f ms; one full-screen pass %.3f ms (median of %zu)\n",
               label, n, frame, pass, run.passMs.size());
-  std::printf("  %-36s %9s %8s %9s\n", "pass", "ms", "share", "passes");
-  const auto row = [&](const std::string& name, double ms) {
-    std::printf("  %-36s %9.3f %7.1f%% %9.2f\n", name.c_str(), ms, frame > 0 ? 100.0 * ms / frame : 0.0,
+  std::printf("  %-36s %9s %8s %9s %12s\n", "pass", "ms", "share", "passes", "drawing cpu");
+  const auto row = [&](const std::string& name, double ms, double cpuMs) {
+    std::printf("  %-36s %9.3f %7.1f%% %9.2f", name.c_str(), ms, frame > 0 ? 100.0 * ms / frame : 0.0,
                 pass > 0 ? ms / pass : 0.0);
+    if (cpuMs >= 0.0) std::printf(" %12.3f", cpuMs);
+    std::printf("\n");
   };
   for (std::size_t i = 0; i < run.sectionNames.size(); ++i)
-    if (mean[i + 1] >= 0.0005) row(run.sectionNames[i], mean[i + 1]);
-  row("swap, wait for the step, the rest", frame - passes);
-  row("whole profiled frame", frame);
+    if (!isCpu(run.sectionNames[i]) && mean[i + 1] >= 0.0005)
+      row(run.sectionNames[i], mean[i + 1], cpuOf(run.sectionNames[i]));
+  row("swap, wait for the step, the rest", frame - passes, -1.0);
+  row("whole profiled frame", frame, cpu);
   std::fflush(stdout);
 }
 

@@ -70,12 +70,18 @@ void WriteValues(const char* variable, const std::string& path, const std::vecto
   std::fclose(file);
 }
 
+// The profile's columns of the drawing thread's own processor time are named by this and the
+// pass, after the passes' own columns.
+constexpr const char* kProfileCpuPrefix = "cpu: ";
+
 void WriteProfile() {
   if (g_profilePath.empty()) return;
   std::FILE* file = OpenOutput("MARROWGATE_QUICK_RACE_PROFILE", g_profilePath);
   if (!file) return;
   std::fputs("frame", file);
   for (int i = 0; i < kFrameSectionCount; ++i) std::fprintf(file, "\t%s", FrameSectionName(static_cast<FrameSection>(i)));
+  for (int i = 0; i < kFrameSectionCount; ++i)
+    std::fprintf(file, "\t%s%s", kProfileCpuPrefix, FrameSectionName(static_cast<FrameSection>(i)));
   std::fputc('\n', file);
   for (const std::vector<double>& row : g_profileRows) {
     for (std::size_t i = 0; i < row.size(); ++i) std::fprintf(file, i == 0 ? "%.3f" : "\t%.3f", row[i]);
@@ -89,6 +95,8 @@ void KeepProfileRow(double frameMs) {
   std::vector<double> row{frameMs};
   const double* sections = FrameSectionMilliseconds();
   row.insert(row.end(), sections, sections + kFrameSectionCount);
+  const double* cpu = FrameSectionCpuMilliseconds();
+  row.insert(row.end(), cpu, cpu + kFrameSectionCount);
   g_profileRows.push_back(std::move(row));
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "core/gl_entry_points.h"
 #include "render/renderer_startup.h"
@@ -16,7 +17,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double g_sectionMs[kFrameSectionCount] = {};
+double g_sectionCpuMs[kFrameSectionCount] = {};
 Clock::time_point g_lastMark;
+double g_lastCpuMs = 0.0;
+
+// The processor time of the calling thread: the drawing thread's own work, which the rasterizer's
+// threads cannot share.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 constexpr const char* kSectionNames[kFrameSectionCount] = {
     "snapshot and release",
@@ -140,19 +151,26 @@ const char* FrameSectionName(FrameSection section) {
 void BeginFrameProfile() {
   glFinish();
   for (double& ms : g_sectionMs) ms = 0.0;
+  for (double& ms : g_sectionCpuMs) ms = 0.0;
   g_lastMark = Clock::now();
+  g_lastCpuMs = ThreadCpuMs();
 }
 
 void ChargeFrameSection(FrameSection section) {
   glFinish();
   const Clock::time_point now = Clock::now();
   const int i = static_cast<int>(section);
-  if (i >= 0 && i < kFrameSectionCount)
+  const double cpu = ThreadCpuMs();
+  if (i >= 0 && i < kFrameSectionCount) {
     g_sectionMs[i] += std::chrono::duration<double, std::milli>(now - g_lastMark).count();
+    g_sectionCpuMs[i] += cpu - g_lastCpuMs;
+  }
   g_lastMark = now;
+  g_lastCpuMs = cpu;
 }
 
 const double* FrameSectionMilliseconds() { return g_sectionMs; }
+const double* FrameSectionCpuMilliseconds() { return g_sectionCpuMs; }
 
 double MeasureFullScreenPassMs(int width, int height) {
   if (width <= 0 || height <= 0 || !MakeYardstick(width, height)) return 0.0;

@@ -62,6 +62,9 @@ inline void MarkFrameSection(FrameSection section) {
 }
 // The milliseconds of each section of the last profiled frame, in section order.
 const double* FrameSectionMilliseconds();
+// The drawing thread's own processor milliseconds in each section of that frame: the work it does
+// before the rasterizer's threads get any (the GL calls, vertex shading, triangle setup).
+const double* FrameSectionCpuMilliseconds();
 
 // The time of one full-screen pass at width x height: a quad sampling a rectangle texture of that
 // size into another through a program that only samples, between two waits for the GL, so it

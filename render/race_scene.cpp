@@ -286,32 +286,9 @@ void MainPass(bool multisample, RenderSize size) {
   MarkFrameSection(FrameSection::MainResolve);
 }
 
-// The smallest rectangle holding every run; false when there are none.
-bool RunsBounds(const std::vector<ScreenRect>& runs, ScreenRect* bounds) {
-  if (runs.empty()) return false;
-  int x0 = runs[0].x, y0 = runs[0].y, x1 = x0, y1 = y0;
-  for (const ScreenRect& r : runs) {
-    x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
-    x1 = std::max(x1, r.x + r.width), y1 = std::max(y1, r.y + r.height);
-  }
-  *bounds = {x0, y0, x1 - x0, y1 - y0};
-  return true;
-}
-
 void NearPass(bool multisample, RenderSize size) {
   BindPassTarget(multisample, g_nearPassTex);
-  // With the savings the layer is read only where the pass reached (the composite and the
-  // resolve below), so only that part is cleared: a full clear costs the rasterizer a pass.
-  ScreenRect reached{};
-  const bool anyReach = g_raceFrameSavings && RunsBounds(g_nearReach.Runs(), &reached);
-  if (!g_raceFrameSavings) {
-    glClear(GL_COLOR_BUFFER_BIT);
-  } else if (anyReach) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(reached.x, reached.y, reached.width, reached.height);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-  }
+  glClear(GL_COLOR_BUFFER_BIT);
   Unit1Texturing(false);
   CaptureWorldLights();
   MarkFrameSection(FrameSection::NearTarget);
@@ -336,7 +313,17 @@ void NearPass(bool multisample, RenderSize size) {
   if (multisample && !g_raceFrameSavings) ResolveInto(g_nearPassTex, size);
   // Only where the pass could draw: elsewhere the scene depth is the main pass's, resolved
   // already, and the composite reads no other tile of the near layer.
-  if (multisample && anyReach) ResolveRectInto(g_nearPassTex, reached.x, reached.y, reached.width, reached.height);
+  if (multisample && g_raceFrameSavings) {
+    const std::vector<ScreenRect> runs = g_nearReach.Runs();
+    if (!runs.empty()) {
+      int x0 = runs[0].x, y0 = runs[0].y, x1 = x0, y1 = y0;
+      for (const ScreenRect& r : runs) {
+        x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.width), y1 = std::max(y1, r.y + r.height);
+      }
+      ResolveRectInto(g_nearPassTex, x0, y0, x1 - x0, y1 - y0);
+    }
+  }
   MarkFrameSection(FrameSection::NearResolve);
 }
 

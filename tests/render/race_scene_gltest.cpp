@@ -245,17 +245,6 @@ class RaceSceneGl : public GlTest {
     return gl_test::ProbeTexture(GL_TEXTURE_RECTANGLE_ARB, texture, px[0], px[1]);
   }
 
-  // Transparent black over the whole of a scene target: with the savings the near pass clears
-  // only where it can draw, so a probe elsewhere would read an earlier scene.
-  static void ClearTarget(GLuint texture) {
-    g_fboEntryPoints.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, g_resolveFbo);
-    g_fboEntryPoints.glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_RECTANGLE_ARB,
-                                               texture, 0);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    g_fboEntryPoints.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-  }
-
   // One scene as the race frame draws it.
   static void DrawScene() {
     ResizeViewport(kWidth, kHeight);
@@ -374,9 +363,8 @@ TEST_F(RaceSceneGl, RoadAndDetailLayersStopAtTheirDistances) {
   };
   for (const auto& c : cases) {
     g_quadCells[c.cell].cameraDistanceSq = c.distanceSq;
-    const GLuint target = c.cell == kDetailCell ? g_nearPassTex : g_mainPassTex;
-    ClearTarget(target);
     DrawScene();
+    const GLuint target = c.cell == kDetailCell ? g_nearPassTex : g_mainPassTex;
     EXPECT_EQ(At(target, c.probe)[3] > 0.5f, c.drawn) << c.what;
     g_quadCells[c.cell].cameraDistanceSq = 100.0f;
   }

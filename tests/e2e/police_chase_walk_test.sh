@@ -26,10 +26,11 @@ lamp_pixels() {
 start_game
 window=$(wait_for_window)
 
-wait_until carousel 60 "main menu"
+# Police Chase is the carousel's last item, two steps to the right: four presses, so that a press a
+# slow frame missed is made up for, while one too many leaves the last item where it is.
+wait_until main_menu 60 "main menu"
 sleep 1
-press Right
-press Right
+for _ in 1 2 3 4; do press Right; done
 sleep 1
 press Return
 wait_until police_chase 15 "police chase screen"

@@ -56,19 +56,16 @@ const ModelBase* PartModel(int kind, int body) {
 
 int DrawnBodies(const StreetObject& o) { return std::clamp<int>(o.bodyCount, 0, kStreetObjectMaxBodies); }
 
-// The bodies wholly outside the view are left out with the frame's savings; each part model's
-// reach is found once a frame, when a body first needs it.
+// The bodies wholly outside the view are left out with the frame's savings.
 struct ViewCull {
   bool on = false;
   FrustumPlanes planes;
-  float reach[kStreetObjectKindCount][kObjectPartSlots];
 };
 
-bool BodyInView(ViewCull& cull, int kind, int body, const Matrix4& world) {
-  if (!cull.on || !PartModel(kind, body)) return true;  // no model: nothing to cull
-  float& reach = cull.reach[kind][body];
-  if (reach < 0.0f) reach = ModelReach(PartModel(kind, body));
-  return ReachInView(cull.planes, world, reach);
+bool BodyInView(const ViewCull& cull, int kind, int body, const Matrix4& world) {
+  const ModelBase* model = PartModel(kind, body);
+  if (!cull.on || !model) return true;  // no model: nothing to cull
+  return ReachInView(cull.planes, world, ModelReach(model));
 }
 
 }  // namespace
@@ -79,10 +76,7 @@ void DrawStreetObjects(const VisibleList& visible, const StreetObjectPoses& pose
 
   ViewCull cull;
   cull.on = g_raceFrameSavings;
-  if (cull.on) {
-    CurrentViewPlanes(cull.planes);
-    for (auto& kind : cull.reach) std::fill(std::begin(kind), std::end(kind), -1.0f);
-  }
+  if (cull.on) CurrentViewPlanes(cull.planes);
 
   const int placed = std::clamp<int>(poses.count, 0, kStreetObjectCapacity);
   const int visibleCells = std::clamp<int>(visible.count, 0, kQuadCellCount);
